@@ -1,0 +1,46 @@
+#pragma once
+
+#include "controls/Signal.h"
+#include "controls/TLabel.h"
+
+namespace twinfold {
+
+class TSpecialBox;
+
+// The "About" dialog: the product, its version and how to reach its authors,
+// an OK button, and a hidden spot that opens the Special dialog.
+class TAboutBox {
+public:
+    static constexpr const char* kCaption = "About";
+
+    TAboutBox();
+
+    TLabel ProductName;
+    TLabel Version;
+    TLabel Copyright;  // the author's notice
+    TLabel Address;
+    TLabel EMail;
+
+    // The Special dialog that Panel2DblClick opens; linked once at start-up.
+    void LinkSpecial(TSpecialBox& special) { special_ = &special; }
+
+    // Shows the box modally: a view that listens to OnShowChange runs its own
+    // modal loop until Close. Showing a visible box does nothing.
+    void Show();
+    void Close();
+    bool Visible() const { return visible_; }
+
+    void OKButtonClick() { Close(); }
+    // Shows the Special dialog modally on top of this box, which stays open.
+    // Without a linked Special dialog it does nothing.
+    void Panel2DblClick();
+
+    // After every change of Visible.
+    Signal<> OnShowChange;
+
+private:
+    TSpecialBox* special_ = nullptr;
+    bool visible_ = false;
+};
+
+}  // namespace twinfold
