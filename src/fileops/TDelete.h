@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "controls/Signal.h"
+#include "controls/TCheckBox.h"
+#include "controls/TEdit.h"
+#include "desktop/Desktop.h"
+#include "listing/TDirectoryListBox.h"
+#include "listing/TFileListBox.h"
+#include "platform/Result.h"
+
+namespace twinfold {
+
+// The delete-directory dialog: deletes the files of the directory in its
+// field or, with DelSubdir checked, the directory with its whole tree. It
+// walks the tree through two hidden lists of its own, so it deletes exactly
+// what those lists show: read-only files, hidden and system subdirectories
+// and links to directories stay, and so does every directory above them.
+// Created once; the check box keeps its state between openings.
+class TDelete {
+public:
+    explicit TDelete(Desktop& desktop);
+    TDelete(const TDelete&) = delete;
+    TDelete& operator=(const TDelete&) = delete;
+
+    // The main window's panes, moved out of a directory before it goes.
+    void Link(TDirectoryListBox& sourcePane, TDirectoryListBox& destPane);
+
+    TEdit Edit1;
+    TCheckBox DelSubdir;
+    // Hidden; DelFileList follows DelDirList and lists every file, hidden,
+    // system and read-only ones included.
+    TDirectoryListBox DelDirList;
+    TFileListBox DelFileList;
+
+    // Shows the dialog modally (the view blocks the rest of the program).
+    void ShowModal();
+    void Close();
+    bool Visible() const { return visible_; }
+    Signal<> OnShowChange;
+
+    // OK: deletes what the field and the check box ask for, reports what
+    // stood in the way, and closes the dialog whatever the outcome. A field
+    // that is empty, relative, holds a wildcard, names the root or anything
+    // but a directory deletes nothing and says why.
+    void BitBtn2Click();
+    // Cancel: closes without doing anything.
+    void BitBtn1Click() { Close(); }
+
+    // Deletes the directory selected in `list` with everything below it,
+    // depth first, and leaves `list` in its parent. A directory that cannot
+    // be removed is reported ("Problem removing directory: ") and the walk
+    // goes on; an error of the list itself ends the walk and comes back.
+    Status DelTree(TDirectoryListBox& list);
+    // Deletes every file `list` shows, last to first; failures are skipped.
+    void DeleteFiles(TFileListBox& list);
+
+private:
+    Status DeleteDirectory(const std::string& target);
+    std::optional<std::string> RefusalOf(const std::string& target) const;
+    Status EnterTarget(const std::string& target);
+    Status DeleteFilesOnly(const std::string& source, const std::string& dest);
+
+    Desktop& desktop_;
+    TDirectoryListBox* sourcePane_ = nullptr;
+    TDirectoryListBox* destPane_ = nullptr;
+    bool visible_ = false;
+};
+
+}  // namespace twinfold

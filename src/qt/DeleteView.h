@@ -1,0 +1,45 @@
+#pragma once
+
+// Models first: Qt's "slots" keyword macro would break the listener code in
+// controls/Signal.h if a Qt header came before it.
+#include "fileops/TDelete.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace twinfold::qt {
+
+// The delete-directory dialog on screen: the directory field, the check box
+// for the whole tree, OK and Cancel. It is application-modal and follows the
+// model's showing; Escape and the close box cancel.
+class DeleteView : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit DeleteView(TDelete& model, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    QCheckBox* subdirectoriesBox() const { return subdirectories_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+public slots:
+    void reject() override;
+
+private:
+    void BindField();
+    void BindCheckBox();
+    QWidget* AddButtons();
+    void FollowShow();
+
+    TDelete& model_;
+    QLineEdit* field_ = nullptr;
+    QCheckBox* subdirectories_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace twinfold::qt
