@@ -14,6 +14,7 @@
 #include "main/Windows.h"
 #include "platform/Interrupt.h"
 #include "platform/Terminal.h"
+#include "run/RunObserver.h"
 #include "sync/Preview.h"
 
 namespace twinfold {
@@ -29,6 +30,15 @@ ConsoleAnswer AnswerFor(ConsoleAnswer asked) {
                                                                  : ConsoleAnswer::No;
 }
 
+// A dry run prints what each run would do, and counts it.
+struct PreviewPrinter : run::RunObserver {
+    void Preview(const sync::PreviewLine& decision) override {
+        std::cout << decision.Text() << '\n';
+        counts.Add(decision);
+    }
+    sync::PreviewCounts counts;
+};
+
 int RunBatch(const BatchCommandLine& line) {
     platform::InstallInterruptFlag();
     // The windows move the current directory: relative paths are fixed first.
@@ -43,19 +53,14 @@ int RunBatch(const BatchCommandLine& line) {
     }
     Windows windows(desktop, ProgramDirectory(), line.dryRun);
     desktop.Follow(windows.syncBox);
-    sync::PreviewCounts counts;
-    if (line.dryRun) {
-        windows.main.onPreview = [&counts](const sync::PreviewLine& decision) {
-            std::cout << decision.Text() << '\n';
-            counts.Add(decision);
-        };
-    }
+    PreviewPrinter printer;
+    if (line.dryRun) windows.main.previewLines = &printer;
     if (progress) progress->Follow(windows.syncBox);
     // The summary and the logs come before the closing line, so that it is
     // the last line and can tell whether the logs were written.
     windows.main.onBatchEnd = [&] {
         if (progress) progress->Clear();
-        if (line.dryRun) std::cout << "summary: " << counts.Text() << '\n';
+        if (line.dryRun) std::cout << "summary: " << printer.counts.Text() << '\n';
         return logDir.empty() || WriteRunLogs(windows.logFile, logDir, std::cerr);
     };
 

@@ -10,6 +10,7 @@ set(LAYERS
     "controls desktop"
     "listing log about settings"
     "sync fileops batch"
+    "run"
     "preview"
     "main"
     "console qt"

@@ -4,7 +4,7 @@
 #include "batch/BatchFile.h"
 #include "batch/TBatchDlg.h"
 #include "listing/Paths.h"
-#include "main/RunEnding.h"
+#include "run/RunEnding.h"
 #include "main/TMain.h"
 #include "platform/FileSystem.h"
 #include "sync/TSyncBox.h"
@@ -66,7 +66,7 @@ void TMain::EndBatch(const std::string& batchFile) {
     } else if (lastBatch_.Clean()) {
         desktop_.Message("Batch Process Sync Successful!");
     } else {
-        desktop_.Failure(UnfinishedBatchText(lastBatch_));
+        desktop_.Failure(run::UnfinishedBatchText(lastBatch_));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "listing/TFileListBox.h"
 #include "log/RunLog.h"
 #include "platform/Result.h"
+#include "run/RunPlan.h"
 #include "settings/SyncOptions.h"
 #include "settings/SyncSettings.h"
 
@@ -26,12 +27,11 @@ namespace twinfold {
 std::vector<std::string> FileTypeEntries();
 
 namespace sync {
-struct PreviewLine;
 class DirectoryJob;
-struct FileOutcome;
-class TreeWalk;
-struct WalkDirectory;
 }  // namespace sync
+namespace run {
+class RunObserver;
+}  // namespace run
 
 class TSyncBox;
 class LogList;
@@ -68,25 +68,21 @@ public:
 
     // The Sync command: the marked files, or with SyncAll the whole tree.
     void SyncBtnClick();
-    // Walks the tree below the source pane's selected entry, depth first,
-    // post-order, showing every directory in the panes as it comes.
-    void Traverse(sync::TreeWalk& walk);
-    // Synchronises every file the run's filter admits in one directory of
-    // the walk into its counterpart under the run's destination.
-    void SyncAllFiles(sync::DirectoryJob& job);
-    // The per-file step for file list item `item`; returns the new processed
-    // count (unchanged when a cancel stopped the copy).
-    int SyncFile(sync::DirectoryJob& job, int item, int processed);
-    // A preview: the Sync command decides everything as a run would and
-    // changes nothing anywhere; each decision goes to `onPreview` as a line
-    // ("copy", "skip" or "fail"), failures without their boxes. The run log
-    // is filled as the run would fill it, unless `dryRunLogs` is false.
-    bool dryRun = false;
-    bool dryRunLogs = true;
-    std::function<void(const sync::PreviewLine&)> onPreview;
+    // The window's side of a whole-tree run: the panes walk the tree below
+    // the source pane's selected entry, depth first, post-order, showing
+    // every directory as it comes, and return to the roots at the end.
+    void Traverse(run::RunPlan plan);
+    // A directory's turn in the walk: the panes and the file list show it.
+    void SyncAllFiles(const sync::DirectoryJob& job);
+    // Item `k`'s turn: the file list and the progress dialog show it.
+    void SyncFile(const sync::DirectoryJob& job, std::size_t k);
     // "Preview Sync": the Sync command's preview for the present selection
     // and mode, shown in the preview dialog; the run log is left alone.
     void PreviewSync1Click();
+    // Every Sync command decides and writes nothing (the console's dry run);
+    // `previewLines` then hears what each would have done.
+    bool dryRun = false;
+    run::RunObserver* previewLines = nullptr;
 
     // Workers that copy whole directories of a walk side by side; 0 copies
     // on this thread, one file after the other. As the machine has cores.
@@ -193,7 +189,6 @@ public:
     TLabel Caption;
 
     std::string programDir;
-    std::string sourceRoot;
     std::string currentBatchFile;
     // The window's size as its view last reported it, saved with the
     // settings; the start-up read sets it for the view to open at (0: the
@@ -203,31 +198,19 @@ public:
     bool batchRunning = false;
 
 private:
-    enum : int { kRunOn = 1, kCancelled = 2 };
+    // A Sync command runs for real, or as the window's preview.
+    enum class Purpose { Sync, Preview };
+    struct RunView;
+    struct Reported;
 
-    struct SyncRun;
-
-    void StartRun(SyncRun& run);
-    void EndRun(const std::string& command);
+    void RunSync(Purpose purpose);
+    run::RunPlan PlanRun(bool wholeTree) const;
+    Reported Report(run::RunPlan plan, RunView& view);
+    void EndRun(const std::string& command, Reported& reported);
     void SyncSelectedFiles();
     void SyncWholeTree();
-    bool CancelRequested();
-    bool Cancelled();
-    bool KeepGoing();
     bool MovePanesTo(const SyncSettings& settings);
     std::string SelectedSubdirectory() const;
-    std::shared_ptr<sync::DirectoryJob> PlanDirectory(sync::WalkDirectory directory);
-    void ShowWalkDirectory(const sync::DirectoryJob& job);
-    void ReportUnreadableDirectory(const sync::WalkDirectory& directory);
-    void ShowRunFailure(const std::string& text, const std::string& detail);
-    void ShowOverall(std::uint64_t bytesCopied);
-    void LogDirectoryFailed(const sync::WalkDirectory& directory, bool report);
-    void LogCompleted(sync::DirectoryJob& job, std::size_t first);
-    void LogOutcome(sync::DirectoryJob& job, std::size_t k, const sync::FileOutcome& outcome);
-    void Record(LogList& list, const std::string& source);
-    static sync::PreviewLine PreviewOf(const sync::FileOutcome& outcome, const std::string& source,
-                                       const std::string& target, std::uint64_t bytes);
-    void Preview(const sync::PreviewLine& line);
     bool CustomFilterChosen() const;
     void SetRunning(bool running);
     // Selects the file type's entry and applies it to a freshly read list,
@@ -246,17 +229,14 @@ private:
 
     Desktop& desktop_;
     std::optional<MainLinks> links_;
-    // The destination directory of the walk in progress.
-    std::string runDestination_;
     bool running_ = false;
-    // The run in progress, for the steps that need its settings.
-    SyncRun* run_ = nullptr;
+    Purpose purpose_ = Purpose::Sync;
+    // The window's side of the run in progress.
+    RunView* view_ = nullptr;
     // While the walk shows a directory, its file list is already filtered.
     bool showingWalk_ = false;
     bool syncDeclined_ = false;
     bool lastSyncComplete_ = false;
-    // The window's preview shows its lines instead of a closing message.
-    bool quietSuccess_ = false;
 
     // Batch runner: runs the settings files of a batch file one after the
     // other through the Sync command.

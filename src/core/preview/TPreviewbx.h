@@ -4,14 +4,16 @@
 #include "controls/TForm.h"
 #include "desktop/Desktop.h"
 #include "log/LogList.h"
+#include "run/RunObserver.h"
 #include "sync/Preview.h"
 
 namespace twinfold {
 
 // The preview dialog: what a Sync would do, one line per file, with the
 // counts, and a Save button. Nothing in it changes any file but the one it
-// is saved to.
-class TPreviewbx : public TForm {
+// is saved to. It follows a preview's run and lists what the run says it
+// would do.
+class TPreviewbx : public TForm, public run::RunObserver {
 public:
     static constexpr const char* kFileName = "TFPreview.txt";
 
@@ -20,6 +22,7 @@ public:
     // Starts a new preview.
     void Clear();
     void Add(const sync::PreviewLine& line);
+    void Preview(const sync::PreviewLine& line) override { Add(line); }
 
     const LogList& Lines() const { return lines_; }
     const sync::PreviewCounts& Counts() const { return counts_; }

@@ -30,6 +30,7 @@ public:
     // request is open; false once the run is to stop.
     bool Proceed();
     bool Confirmed() const { return state_.load() == State::Stopped; }
+    bool Running() const { return state_.load() == State::Running; }
 
 private:
     enum class State { Running, Asking, Stopped };

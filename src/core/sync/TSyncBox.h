@@ -28,7 +28,9 @@ public:
     // Under the gauge in a whole-tree run: how far the whole run has come.
     TLabel Overall;
 
-    int ModalResult() const { return modalResult_; }
+    // Read off the run's cancel, its one record: kCancelled from the moment
+    // Cancel is pressed.
+    int ModalResult() const { return token_.Running() ? kRunOn : kCancelled; }
     // kRunOn starts the run's cancel afresh; kCancelled confirms it.
     void SetModalResult(int value);
     // The cancel that the run's workers check: pressing Cancel holds them
@@ -56,7 +58,6 @@ public:
 
 private:
     Desktop& desktop_;
-    int modalResult_ = 0;
     sync::CancelToken token_;
 };
 

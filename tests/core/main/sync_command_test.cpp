@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "main/RunProgress.h"
 #include "main/Windows.h"
+#include "run/RunProgress.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDir.h"
 
@@ -376,7 +376,7 @@ TEST_F(SyncCommandTest, ASecondSyncDuringARunIsRefused) {
 
 TEST(RunProgressText, SaysHowFarTheWholeRunHasCome) {
     struct Case {
-        RunProgress progress;
+        run::RunProgress progress;
         const char* text;
     };
     const Case cases[] = {
@@ -385,7 +385,7 @@ TEST(RunProgressText, SaysHowFarTheWholeRunHasCome) {
         {{100, 3000, true, 0, 10.0}, "100 of 3,000 files, 0.0 MB copied, about 5 min left"},
         {{3000, 3000, true, 1 << 20, 10.0}, "3,000 of 3,000 files, 1.0 MB copied"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OverallText(c.progress), c.text);
+    for (const auto& c : cases) EXPECT_EQ(run::OverallText(c.progress), c.text);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace twinfold {
+namespace twinfold::run {
 
 // How far a whole-tree run has come, for the progress dialog's overall line.
 struct RunProgress {
@@ -21,4 +21,4 @@ struct RunProgress {
 // still counts, "1,204 of 1,500 files found so far, 12.3 MB copied".
 std::string OverallText(const RunProgress& progress);
 
-}  // namespace twinfold
+}  // namespace twinfold::run

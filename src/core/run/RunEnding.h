@@ -8,7 +8,7 @@
 
 // The closing texts of a run that did not do everything it was asked to: a
 // run says "Successful!" only when nothing failed, was refused or was left.
-namespace twinfold {
+namespace twinfold::run {
 
 // How many files one run put into each of the three run-log lists.
 struct RunCounts {
@@ -29,4 +29,4 @@ std::string UnfinishedSyncText(const std::string& command, const RunCounts& coun
 // completely." and, when the run log could not be written, that too.
 std::string UnfinishedBatchText(const BatchReport& report);
 
-}  // namespace twinfold
+}  // namespace twinfold::run

@@ -1,11 +1,11 @@
-#include "main/RunProgress.h"
+#include "run/RunProgress.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "util/GroupedCount.h"
 
-namespace twinfold {
+namespace twinfold::run {
 namespace {
 
 std::string Megabytes(std::uint64_t bytes) {
@@ -31,4 +31,4 @@ std::string OverallText(const RunProgress& progress) {
            " copied" + TimeLeft(progress);
 }
 
-}  // namespace twinfold
+}  // namespace twinfold::run

@@ -1,6 +1,6 @@
-#include "main/RunEnding.h"
+#include "run/RunEnding.h"
 
-namespace twinfold {
+namespace twinfold::run {
 
 std::string UnfinishedSyncText(const std::string& command, const RunCounts& counts) {
     return command + " finished: " + GroupedCount(counts.copied) + " copied, " +
@@ -34,4 +34,4 @@ std::string LeftOutText(std::size_t hiddenDirectories, std::size_t unshownFailur
     return text;
 }
 
-}  // namespace twinfold
+}  // namespace twinfold::run
