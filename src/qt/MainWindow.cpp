@@ -82,7 +82,7 @@ MainWindow::MainWindow(Windows& windows, Desktop& desktop, QWidget* parent)
     BuildContextMenus();
     BindModels();
     syncBoxView_ = new SyncBoxView(windows_.syncBox, this);
-    logFileView_ = new LogFileView(windows_.logFile, this);
+    new LogFileView(windows_.logFile, this);
     previewView_ = new PreviewView(windows_.preview, this);
     aboutBoxView_ = new AboutBoxView(windows_.about, this);
     secretBoxView_ = new SecretBoxView(windows_.special, aboutBoxView_);

@@ -23,7 +23,6 @@ class HelpWindow;
 class OptionsView;
 class SecretBoxView;
 class FileListView;
-class LogFileView;
 class SyncBoxView;
 
 // The two-pane main window. It draws the main window's model and turns
@@ -33,22 +32,16 @@ class MainWindow : public QMainWindow {
 public:
     MainWindow(Windows& windows, Desktop& desktop, QWidget* parent = nullptr);
 
-    // Geometry of the original layout, grown uniformly when the font needs
-    // more room than it was drawn for.
-    double Scale() const { return scale_; }
-
     DirectoryListView* sourcePane() const { return sourcePane_; }
     DirectoryListView* destPane() const { return destPane_; }
     FileListView* fileList() const { return fileList_; }
     QPushButton* syncButton() const { return syncButton_; }
     QPushButton* exitButton() const { return exitButton_; }
     QCheckBox* selectAllBox() const { return selectAllBox_; }
-    QCheckBox* syncAllBox() const { return syncAllBox_; }
     QComboBox* fileTypeBox() const { return fileTypeBox_; }
     QLabel* sizeLabel() const { return sizeLabel_; }
     QLabel* countLabel() const { return countLabel_; }
     SyncBoxView* syncBoxView() const { return syncBoxView_; }
-    LogFileView* logFileView() const { return logFileView_; }
     class PreviewView* previewView() const {
         return previewView_;
     }
@@ -88,6 +81,8 @@ private:
     Windows& windows_;
     TMain& main_;
     Desktop& desktop_;
+    // Geometry of the original layout, grown uniformly when the font needs
+    // more room than it was drawn for.
     double scale_ = 1.0;
     GrowthLayout* growth_ = nullptr;
 
@@ -104,7 +99,6 @@ private:
     QLabel* sizeLabel_ = nullptr;
     QLabel* countLabel_ = nullptr;
     SyncBoxView* syncBoxView_ = nullptr;
-    LogFileView* logFileView_ = nullptr;
     class PreviewView* previewView_ = nullptr;
     AboutBoxView* aboutBoxView_ = nullptr;
     SecretBoxView* secretBoxView_ = nullptr;

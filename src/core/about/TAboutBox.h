@@ -26,8 +26,8 @@ public:
     void LinkSpecial(TSpecialBox& special) { special_ = &special; }
 
     void OKButtonClick() { Close(); }
-    // Shows the Special dialog modally on top of this box, which stays open.
-    // Without a linked Special dialog it does nothing.
+    // Panel2, the hidden spot, double-clicked: shows the Special dialog modally on
+    // top of this box, which stays open. Without a linked Special dialog it does nothing.
     void Panel2DblClick();
 
 private:

@@ -66,11 +66,11 @@ public:
     // A double click on the focused file adds it; one that is not selected
     // adds nothing, as an empty entry could never run.
     void FileListDblClick();
-    // Adds every selected file, top to bottom; the selection stays.
+    // SpeedButton4, the "Add" arrow: adds every selected file, top to bottom; the selection stays.
     void SpeedButton4Click();
     // A double click on entry `index` removes exactly it; -1 removes nothing.
     void BatchListDblClick(int index);
-    // Removes every selected entry; the others keep their order.
+    // SpeedButton3, the "Remove" arrow: removes every selected entry; the others keep their order.
     void SpeedButton3Click();
 
     // The File menu. A write that fails has been reported by the writer and

@@ -31,7 +31,7 @@ public:
     // The main window's panes, moved out of a directory before it goes.
     void Link(TDirectoryListBox& sourcePane, TDirectoryListBox& destPane);
 
-    TEdit Edit1;
+    TEdit Edit1;  // "Delete Files in Directory:", the directory to delete
     TCheckBox DelSubdir;
     // Hidden; DelFileList follows DelDirList and lists every file, hidden,
     // system and read-only ones included.
@@ -41,12 +41,12 @@ public:
     // Opens with the check box cleared.
     void ShowModal() override;
 
-    // OK: deletes what the field and the check box ask for, reports what
+    // BitBtn2, "OK": deletes what the field and the check box ask for, reports what
     // stood in the way, and closes the dialog whatever the outcome. A field
     // that is empty, relative, holds a wildcard, names the root or anything
     // but a directory deletes nothing and says why.
     void BitBtn2Click();
-    // Cancel: closes without doing anything.
+    // BitBtn1, "Cancel": closes without doing anything.
     void BitBtn1Click() { Close(); }
 
     // Deletes the directory selected in `list` with everything below it,

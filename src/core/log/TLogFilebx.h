@@ -25,9 +25,9 @@ public:
     LogList FileOld;
     LogList FileFailed;
 
-    // OK: closes the dialog.
+    // BitBtn1, "OK": closes the dialog.
     void BitBtn1Click() { Close(); }
-    // "Clear": empties all three lists, without asking.
+    // BitBtn2, "Clear": empties all three lists, without asking.
     void BitBtn2Click();
     // "Save" beside each list: proposes the list's own file name every time.
     void SaveSuccessClick() { SaveList(FileSuccess, kSuccessFileName); }

@@ -45,19 +45,15 @@ void TMain::EditFilterChange() {
 }
 
 void TMain::FilterFileList() {
-    if (RemoveExcludedFiles()) FileListClick();
+    if (DropExcluded()) FileListClick();
 }
 
-// Every entry whose name the exclude patterns list goes, each occurrence of
-// it (two include patterns may list a name twice), in one step.
-bool TMain::RemoveExcludedFiles() {
-    if (!ExcludeDirListBox.SetDirectory(SourceDirListBox.Directory()).ok()) return false;
-    if (!ExcludeFiles.SetMask(Options().excludeFilters()).ok()) return false;
-    if (!ExcludeFiles.Reload().ok()) return false;
+// Every occurrence of each name the exclude patterns list goes, in one step, by the rule a
+// synchronisation applies to each directory: the list shows what would be synced.
+bool TMain::DropExcluded() {
     std::vector<std::string> listed;
-    std::vector<std::string> excluded;
     for (const auto& item : FileList.Items()) listed.push_back(item.text);
-    for (const auto& item : ExcludeFiles.Items()) excluded.push_back(item.text);
+    const auto excluded = NamesMatching(listed, Options().excludeFilters());
     std::vector<int> removed;
     for (std::size_t at : ExcludedPositions(listed, excluded))
         removed.push_back(static_cast<int>(at));
@@ -68,7 +64,7 @@ bool TMain::RemoveExcludedFiles() {
 bool TMain::CustomFilterChosen() const { return EditFilter.Text() == kCustom; }
 
 void TMain::FileListChange() {
-    if (CustomFilterChosen() && !showingWalk_) RemoveExcludedFiles();
+    if (CustomFilterChosen() && !showingWalk_) DropExcluded();
     FileListClick();
 }
 

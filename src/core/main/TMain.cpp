@@ -21,15 +21,13 @@ TMain::TMain(Desktop& desktop, std::string programDirectory)
     FileList.ShowGlyphs = true;
     FileList.SetDesktop(&desktop_);
     // The start-up read moves the panes next and reports a directory it
-    // cannot enter; these lists show the current directory until then.
+    // cannot enter; this list shows the current directory until then.
     (void)FileList.SetFileType(kAllFileClasses);
-    (void)ExcludeFiles.SetFileType(kAllFileClasses);
     SourceDirListBox.SetDirLabel(&SourceLabel);
     SourceDirListBox.SetFileList(&FileList);
     DestDirListBox.SetDirLabel(&DestLabel);
     DriveComboBox1.SetDirList(&SourceDirListBox);
     DriveComboBox2.SetDirList(&DestDirListBox);
-    ExcludeDirListBox.SetFileList(&ExcludeFiles);
     EditFilter.SetItems(FileTypeEntries());
     selsize.SetCaption("Selected Size: 0 KBytes");
     FileCount.SetCaption("Total files Selected: ");

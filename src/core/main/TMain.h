@@ -175,8 +175,6 @@ public:
     TDirectoryListBox SourceDirListBox;
     TDirectoryListBox DestDirListBox;
     TFileListBox FileList;
-    TDirectoryListBox ExcludeDirListBox;
-    TFileListBox ExcludeFiles;
     TCheckBox SyncAll;
     TCheckBox cbSelectAll;
     TComboBox EditFilter;
@@ -217,7 +215,7 @@ private:
     // so that nothing an earlier type or exclusion pass left stays behind.
     void ApplyFileType(std::int32_t position);
     // The exclusion pass without the summary; true when it removed entries.
-    bool RemoveExcludedFiles();
+    bool DropExcluded();
     // Writes every key to the default settings file; a failure has been
     // shown when it comes back.
     Status SaveDefaultSettings();
