@@ -1,5 +1,5 @@
 // The Sync command, the directory walk and the per-file copy decision. The
-// engine (src/sync) reads and writes through open directories; this file
+// engine (src/core/sync) reads and writes through open directories; this file
 // drives the panes, the progress dialog and the log from what it reports.
 #include <chrono>
 #include <deque>
@@ -19,7 +19,6 @@
 #include "platform/PendingFile.h"
 #include "preview/TPreviewbx.h"
 #include "sync/DirectoryJob.h"
-#include "sync/FmxUtils.h"
 #include "sync/TSyncBox.h"
 #include "sync/TreeWalk.h"
 #include "sync/WorkerPool.h"
