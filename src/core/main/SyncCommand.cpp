@@ -142,8 +142,9 @@ void TMain::SyncBtnClick() {
 }
 
 void TMain::StartRun(SyncRun& run) {
-    run.copy.bufferSize =
-        static_cast<std::size_t>(UsableCopyBufferSize(Options().CopyBufferSize()));
+    // Positive as read, but a settings file may ask for up to 2 GiB: where
+    // that cannot be had, the default serves.
+    run.copy.bufferSize = static_cast<std::size_t>(Options().CopyBufferSize());
     run.buffer.reset(new (std::nothrow) char[run.copy.bufferSize]);
     if (!run.buffer) {
         run.copy.bufferSize = kDefaultCopyBufferSize;
