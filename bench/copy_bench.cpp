@@ -1,5 +1,7 @@
-// Times BufferedCopyFile at the five buffer sizes the Options dialog offers
-// against the system's cp on one 256 MiB file.
+// Times a run's copy step (decide, then sync::CopyFile) at the five buffer
+// sizes the Options dialog offers against the system's cp on one 256 MiB
+// file. Where the kernel moves the data itself the buffer goes unused, so the
+// sizes tell apart only between volumes that do not allow that.
 //
 //   copy_bench [directory]    (default: $TMPDIR, else /tmp)
 #include <chrono>
@@ -9,11 +11,15 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "sync/FmxUtils.h"
+#include "platform/PendingFile.h"
+#include "settings/CopyBufferButtons.h"
+#include "sync/FileStep.h"
+#include "sync/TreeWalk.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
@@ -23,10 +29,19 @@ namespace {
 constexpr std::uint64_t kFileBytes = 256ull << 20;
 constexpr int kRounds = 3;
 
-// Nobody to ask: a failed copy goes to the terminal.
-bool Copied(const Status& copied) {
-    if (!copied) std::cerr << copied.error().message << "\n";
-    return copied.ok();
+// Copies `name` as a run does, with a run's buffer; nobody to ask, so a
+// failure goes to the terminal.
+bool Copied(const sync::Place& place, const std::string& name, std::span<char> buffer) {
+    sync::CopySettings settings;
+    settings.bufferSize = buffer.size();
+    settings.creationMask = platform::CreationMask();
+    sync::FileDecision decision = sync::DecideFile(place, name, nullptr);
+    const auto copied =
+        sync::CopyFile(place, name, decision, settings, buffer, [] { return true; });
+    if (copied.kind == sync::FileOutcome::Kind::Copied) return true;
+    std::cerr << sync::FailureText(copied.problem, name, place.destinationPath) << " "
+              << copied.reason << "\n";
+    return false;
 }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -94,9 +109,12 @@ int Run(const std::string& root) {
                 static_cast<unsigned long long>(kFileBytes >> 20), kRounds);
     std::printf("%-12s %10s %10s %8s\n", "copy", "seconds", "MB/s", "vs cp");
     std::printf("%-12s %10.3f %10.1f %8.2f\n", "cp", cp, MegabytesPerSecond(cp), 1.0);
-    for (std::int32_t size : {32768, 131072, 262144, 524288, 1048576}) {
-        double seconds = BestSeconds(
-            target, [&] { return Copied(BufferedCopyFile(source, destination, size)); });
+    const sync::WalkDirectory pair = sync::OpenDirectoryPair(root, destination);
+    const sync::Place place = pair.place();
+    for (const auto& choice : kCopyBufferChoices) {
+        const std::int32_t size = choice.size;
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        double seconds = BestSeconds(target, [&] { return Copied(place, "source.bin", buffer); });
         if (seconds < 0) return 1;
         std::printf("%-12s %10.3f %10.1f %8.2f\n",
                     ("buffer " + std::to_string(size >> 10) + "K").c_str(), seconds,

@@ -1,7 +1,6 @@
 #include "run/SyncRun.h"
 
 #include <deque>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -47,12 +46,7 @@ sync::PreviewLine PreviewOf(const sync::FileOutcome& outcome, const std::string&
 SyncRun::SyncRun(RunPlan plan, sync::CancelToken& cancel, std::vector<RunObserver*> observers)
     : plan_(std::move(plan)), cancel_(cancel), observers_(std::move(observers)) {
     copy_.bufferSize = plan_.bufferSize;
-    buffer_.reset(new (std::nothrow) char[copy_.bufferSize]);
-    // A size the machine cannot spare falls back to the default.
-    if (!buffer_) {
-        copy_.bufferSize = kDefaultCopyBufferSize;
-        buffer_ = std::make_unique<char[]>(copy_.bufferSize);
-    }
+    buffer_ = std::make_unique<char[]>(copy_.bufferSize);
     copy_.creationMask = platform::CreationMask();
     copy_.dryRun = plan_.dryRun;
 }

@@ -7,11 +7,8 @@ namespace twinfold {
 // The copy buffer size that settings files, the Options dialog and the copy
 // fall back on.
 inline constexpr std::int32_t kDefaultCopyBufferSize = 32768;
-
-// A size the copy can work with: zero or less would never finish a copy, so
-// it stands for the default.
-constexpr std::int32_t UsableCopyBufferSize(std::int32_t size) {
-    return size > 0 ? size : kDefaultCopyBufferSize;
-}
+// More gains nothing, and every worker holds a buffer of its own: a settings
+// file that asks for gigabytes must not run the machine out of memory.
+inline constexpr std::int32_t kMaxCopyBufferSize = 16 * 1024 * 1024;
 
 }  // namespace twinfold

@@ -20,8 +20,9 @@ SyncSettings ReadSyncSettings(const TIniFile& file, const SyncSettings& defaults
     read.SelectAll = file.ReadBool(kSettings, "SelectAll", defaults.SelectAll);
     read.Exclude = file.ReadString(kOptions, "Exclude", defaults.Exclude);
     read.Include = file.ReadString(kOptions, "Include", defaults.Include);
-    read.CopyBuffer =
-        UsableCopyBufferSize(file.ReadInteger(kOptions, "CopyBuffer", defaults.CopyBuffer));
+    // The one check of the size: zero or less would never finish a copy.
+    const std::int32_t buffer = file.ReadInteger(kOptions, "CopyBuffer", defaults.CopyBuffer);
+    read.CopyBuffer = buffer <= 0 ? kDefaultCopyBufferSize : std::min(buffer, kMaxCopyBufferSize);
     read.Filetype = file.ReadInteger(kOptions, "Filetype", defaults.Filetype);
     read.WindowWidth =
         std::max(0, file.ReadInteger(kSettings, "WindowWidth", defaults.WindowWidth));

@@ -10,6 +10,7 @@
 
 #include "platform/DirectoryHandle.h"
 #include "platform/FileSystem.h"
+#include "settings/CopyBufferSize.h"
 
 // The per-file step of a synchronisation as values: decide by stamps, then
 // copy, relative to open directories only. Nothing here speaks to the person;
@@ -38,7 +39,7 @@ struct Place {
 using ChunkReader = std::function<Result<std::size_t>(platform::File&, std::span<char>)>;
 
 struct CopySettings {
-    std::size_t bufferSize = 32768;
+    std::size_t bufferSize = kDefaultCopyBufferSize;
     // The permission bits the process takes from every file it creates.
     std::uint32_t creationMask = 022;
     // Empty: the fastest way the two files allow.

@@ -124,6 +124,7 @@ TEST(OptionsCreate, CopyBufferValues) {
         {"0", 32768, CopyBufferButton::Mem32K},
         {"-4096", 32768, CopyBufferButton::Mem32K},
         {"100000", 100000, CopyBufferButton::Mem32K},
+        {"2000000000", 16 * 1024 * 1024, CopyBufferButton::Mem32K},  // one per worker
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -20,6 +20,7 @@
 #include "support/TestDir.h"
 #include "sync/FileStep.h"
 #include "sync/TreeWalk.h"
+#include "util/ScopeExit.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
@@ -227,13 +228,22 @@ TEST_F(ConfinementTest, LeftoverTemporariesAreRemovedUnseen) {
 }
 
 // What is opened for a copy must be the very file the decision looked at:
-// anything put in its place meanwhile fails that file, unread.
-TEST(FileStep, AFileReplacedAfterItsDecisionIsNotCopied) {
+// anything put in its place meanwhile fails that file, unread. A copy that
+// fails, through either kind of temporary, leaves the old target as it was
+// and nothing beside it.
+TEST(FileStep, AFailedCopyLeavesTheOldTargetAndNothingElse) {
     using Problem = sync::FileOutcome::Problem;
     struct Case {
         const char* name;
         std::function<void(test::TestDir&)> swap;  // what becomes src/new, or a change in place
         Problem problem = Problem::OpenSource;
+        sync::ChunkReader reader = {};
+        bool named = false;            // through a temporary with a name
+        const char* source = nullptr;  // instead of src/f.txt
+    };
+    const sync::ChunkReader failsAtTheEnd = [](platform::File& file, std::span<char> buffer) {
+        auto got = file.Read(buffer);
+        return got && got.value() == 0 ? Result<std::size_t>(FromErrno(EIO)) : got;
     };
     const std::vector<Case> swaps = {
         {"a FIFO", [](test::TestDir& t) { mkfifo(t.Path("src/new").c_str(), 0644); }},
@@ -243,28 +253,36 @@ TEST(FileStep, AFileReplacedAfterItsDecisionIsNotCopied) {
         {"the same file, shrunk",
          [](test::TestDir& t) { ASSERT_EQ(truncate(t.Path("src/f.txt").c_str(), 3), 0); },
          Problem::ReadSource},
+        {"a read failing after the data", {}, Problem::ReadSource, failsAtTheEnd},
+        {"the same, named temporary", {}, Problem::ReadSource, failsAtTheEnd, true},
+        // Reading the process's own memory at address 0 fails.
+        {"a read the kernel fails", {}, Problem::ReadSource, {}, false, "/proc/self/mem"},
     };
-    for (const auto& [name, swap, problem] : swaps) {
-        SCOPED_TRACE(name);
+    const ScopeExit unnamed([] { platform::UseNamedTemporaries(false); });
+    for (const auto& c : swaps) {
+        SCOPED_TRACE(c.name);
+        platform::UseNamedTemporaries(c.named);
         test::TestDir dir;
         dir.CreateFile("src/f.txt", "twelve bytes", kNew);
         dir.CreateFile("src/g.txt", "g", kNew);
-        dir.CreateDirectory("dst");
-        const auto pair = sync::OpenDirectoryPair(dir.Path("src"), dir.Path("dst"));
+        dir.CreateFile("dst/f.txt", "old", LocalTime(2001, 1, 1));
+        const fs::path from = c.source ? c.source : dir.Path("src/f.txt");
+        const auto pair = sync::OpenDirectoryPair(from.parent_path(), dir.Path("dst"));
         const sync::Place place = pair.place();
-        auto decision = sync::DecideFile(place, "f.txt", nullptr);
+        auto decision = sync::DecideFile(place, from.filename(), nullptr);
         ASSERT_TRUE(decision.copy);
-        swap(dir);
+        if (c.swap) c.swap(dir);
         if (fs::exists(fs::symlink_status(dir.Path("src/new")))) {
             fs::rename(dir.Path("src/new"), dir.Path("src/f.txt"));
         }
         char buffer[64];
-        const auto outcome =
-            sync::CopyFile(place, "f.txt", decision, {}, buffer, [] { return true; });
+        const auto outcome = sync::CopyFile(place, from.filename(), decision, {.reader = c.reader},
+                                            buffer, [] { return true; });
         EXPECT_EQ(outcome.kind, sync::FileOutcome::Kind::Failed);
-        EXPECT_EQ(outcome.problem, problem);
+        EXPECT_EQ(outcome.problem, c.problem);
         EXPECT_FALSE(outcome.reason.empty());
-        EXPECT_TRUE(dir.Names("dst").empty());
+        EXPECT_EQ(dir.Names("dst"), std::vector<std::string>{"f.txt"});
+        EXPECT_EQ(dir.ReadFile("dst/f.txt"), "old");
     }
 }
 
@@ -396,17 +414,24 @@ TEST_F(ConfinementTest, CopiesTakeTheSourcesPermissionsAndReplacedFilesKeepTheir
 // destination lacks it, with its exact time; an existing copy is kept.
 TEST_F(ConfinementTest, FilesWithoutAStampAreCopiedWhereMissing) {
     const std::int64_t early = LocalTime(1970, 3, 4, 5, 6, 7);
-    dir.CreateFile("src/old/missing.txt", "from 1970", early);
+    const timespec exact[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(early), 759000000}};
+    ASSERT_EQ(
+        utimensat(AT_FDCWD, dir.CreateFile("src/old/missing.txt", "from 1970").c_str(), exact, 0),
+        0);
     dir.CreateFile("src/old/present.txt", "from 1970", early);
     dir.CreateFile("dst/old/present.txt", "kept", LocalTime(1975, 1, 1));
     Walk();
     EXPECT_EQ(dir.ReadFile("dst/old/missing.txt"), "from 1970");
-    EXPECT_EQ(dir.Modified("dst/old/missing.txt"), early);
+    struct stat copied {};
+    ASSERT_EQ(stat(dir.Path("dst/old/missing.txt").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, early);
+    EXPECT_EQ(copied.st_mtim.tv_nsec, 759000000);
     EXPECT_EQ(dir.ReadFile("dst/old/present.txt"), "kept");
 }
 
 // Cancel confirmed while a large file is being copied: the copy stops in the
 // middle, nothing of it stays, the old file is intact and nothing is logged.
+// Left alone, the next run copies it whole, its hole kept a hole.
 TEST_F(ConfinementTest, ACancelConfirmedDuringALongCopyStopsIt) {
     // Mostly a hole, quick to make; the data before it is a piece to stop after.
     const std::string big = dir.CreateFile("src/big/huge.bin", "head");
@@ -436,6 +461,16 @@ TEST_F(ConfinementTest, ACancelConfirmedDuringALongCopyStopsIt) {
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{"Are you sure you wish to cancel?",
                                                          "Operation Canceled!"}));
     EXPECT_FALSE(main().Running());
+
+    desktop.onPump = {};
+    main().SyncBtnClick();
+    struct stat copied {};
+    ASSERT_EQ(stat(dir.Path("dst/huge.bin").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_size, std::int64_t{1} << 30);
+    EXPECT_LE(copied.st_blocks * 512, 64 * 1024);
+    char head[4] = {};
+    std::ifstream(dir.Path("dst/huge.bin"), std::ios::binary).read(head, 4);
+    EXPECT_EQ(std::string(head, 4), "head");
 }
 
 }  // namespace
