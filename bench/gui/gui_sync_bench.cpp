@@ -78,9 +78,9 @@ double RunConsole(const fs::path& work, const fs::path& source, const fs::path& 
 
 double RunWindow(twinfold::Windows& windows, const fs::path& source, const fs::path& dest) {
     auto& main = windows.main;
-    (void)main.SourceDirListBox.SetDirectory(source.string());
-    (void)main.DestDirListBox.SetDirectory(dest.string());
-    main.SyncAll.SetChecked(true);
+    (void)main.SourceDirListBox().SetDirectory(source.string());
+    (void)main.DestDirListBox().SetDirectory(dest.string());
+    main.SyncAll().SetChecked(true);
     QApplication::processEvents();
     const auto start = Clock::now();
     main.SyncBtnClick();
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         windowp = std::make_unique<twinfold::qt::MainWindow>(windows, desktop);
     auto& window = *windowp;
     if (std::getenv("BENCH_WORKERS"))
-        windows.main.syncWorkers = std::atoi(std::getenv("BENCH_WORKERS"));
+        windows.main.SetSyncWorkers(std::atoi(std::getenv("BENCH_WORKERS")));
     if (windowp) desktop.SetParentWindow(&window);
     if (windowp && !std::getenv("BENCH_HIDDEN")) window.show();
 

@@ -54,15 +54,15 @@ int RunBatch(const BatchCommandLine& line) {
     Windows windows(desktop, ProgramDirectory(), line.dryRun);
     desktop.Follow(windows.syncBox);
     PreviewPrinter printer;
-    if (line.dryRun) windows.main.previewLines = &printer;
+    if (line.dryRun) windows.main.SetDryRun(&printer);
     if (progress) progress->Follow(windows.syncBox);
     // The summary and the logs come before the closing line, so that it is
     // the last line and can tell whether the logs were written.
-    windows.main.onBatchEnd = [&] {
+    windows.main.SetBatchEnd([&] {
         if (progress) progress->Clear();
         if (line.dryRun) std::cout << "summary: " << printer.counts.Text() << '\n';
         return logDir.empty() || WriteRunLogs(windows.logFile, logDir, std::cerr);
-    };
+    });
 
     windows.main.ExecuteBatch(batchFile);
     if (progress) progress->Clear();

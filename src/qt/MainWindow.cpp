@@ -88,13 +88,13 @@ MainWindow::MainWindow(Windows& windows, Desktop& desktop, QWidget* parent)
     secretBoxView_ = new SecretBoxView(windows_.special, aboutBoxView_);
     helpWindow_ = new HelpWindow(this);
     optionsView_ = new OptionsView(windows_.options, this);
-    connections_ += main_.OnClose.Connect([this] { close(); });
+    connections_ += main_.OnClose().Connect([this] { close(); });
     setWindowIcon(ProgramIcon());
     batchEditorView_ = new BatchEditorView(windows_.batchEditor, desktop_, this);
     new DeleteView(windows_.deleteBox, this);
     // The size the window was left at, never below its least size.
     layout()->activate();
-    resize(main_.windowWidth, main_.windowHeight);
+    resize(main_.windowWidth(), main_.windowHeight());
     PlaceOnShow(this, Placement::CentreOnScreen);
     sourcePane_->setFocus();
 }
@@ -120,16 +120,16 @@ QLabel* MainWindow::AddLabel(QWidget* client, const QString& text, Follow follow
 // none is taken by the menu bar (F, E, B, L, O, H).
 void MainWindow::BuildControls(QWidget* client) {
     sourceLabel_ = AddLabel(client, {}, kSourceTop, 10, 30, 195);
-    sourcePane_ = new DirectoryListView(main_.SourceDirListBox, desktop_, client);
+    sourcePane_ = new DirectoryListView(main_.SourceDirListBox(), desktop_, client);
     sourcePane_->setObjectName("SourceDirListBox");
     Put(sourcePane_, At(10, 50, 195, 132), kSourceList);
     AddLabel(client, "Source &Directory:", kSourceTop, 10, 10)->setBuddy(sourcePane_);
-    fileList_ = new FileListView(main_.FileList, client);
+    fileList_ = new FileListView(main_.FileList(), client);
     fileList_->setObjectName("FileList");
     Put(fileList_, At(216, 50, 133, 132), kFilesList);
     AddLabel(client, "F&iles:", kFilesTop, 216, 10, 133)->setBuddy(fileList_);
     destLabel_ = AddLabel(client, {}, kDestTop, 360, 30, 195);
-    destPane_ = new DirectoryListView(main_.DestDirListBox, desktop_, client);
+    destPane_ = new DirectoryListView(main_.DestDirListBox(), desktop_, client);
     destPane_->setObjectName("DestDirListBox");
     Put(destPane_, At(360, 50, 195, 132), kDestList);
     AddLabel(client, "Destination Di&rectory:", kDestTop, 360, 10)->setBuddy(destPane_);
@@ -142,11 +142,11 @@ void MainWindow::BuildControls(QWidget* client) {
     fileTypeBox_->setObjectName("EditFilter");
     Put(fileTypeBox_, At(10, 225, 197, 21), kSourceBelow);
     AddLabel(client, "List Files of &Type:", kSourceBelow, 10, 205)->setBuddy(fileTypeBox_);
-    auto* sourceDrives = new DriveComboView(main_.DriveComboBox1, desktop_, client);
+    auto* sourceDrives = new DriveComboView(main_.DriveComboBox1(), desktop_, client);
     sourceDrives->setObjectName("DriveComboBox1");
     Put(sourceDrives, At(10, 271, 197, 21), kSourceBelow);
     AddLabel(client, "Source Dri&ves:", kSourceBelow, 10, 255)->setBuddy(sourceDrives);
-    auto* destDrives = new DriveComboView(main_.DriveComboBox2, desktop_, client);
+    auto* destDrives = new DriveComboView(main_.DriveComboBox2(), desktop_, client);
     destDrives->setObjectName("DriveComboBox2");
     Put(destDrives, At(360, 225, 197, 21), kDestBelow);
     AddLabel(client, "Desti&nation Drives:", kDestBelow, 360, 205)->setBuddy(destDrives);
@@ -208,10 +208,10 @@ void MainWindow::BuildMenus() {
     saveOnExit->setCheckable(true);
     // The check mark is the model's; a click only asks the model to toggle it.
     auto showCheck = [saveOnExit, this] {
-        saveOnExit->setChecked(main_.SaveSettingsonExit.Checked());
+        saveOnExit->setChecked(main_.SaveSettingsonExit().Checked());
     };
     showCheck();
-    connections_ += main_.SaveSettingsonExit.OnClick.Connect(showCheck);
+    connections_ += main_.SaveSettingsonExit().OnClick.Connect(showCheck);
     connect(saveOnExit, &QAction::triggered, this, showCheck);
     file->addSeparator();
     AddAction(file, "&Sync", &TMain::SyncBtnClick, QKeySequence("Ctrl+S"));
@@ -271,27 +271,27 @@ void MainWindow::BuildContextMenus() {
 }
 
 void MainWindow::BindModels() {
-    auto showCaption = [this] { setWindowTitle(ToQString(main_.Caption.Caption())); };
+    auto showCaption = [this] { setWindowTitle(ToQString(main_.Caption().Caption())); };
     showCaption();
-    connections_ += main_.Caption.OnChange.Connect(showCaption);
-    Bind(sourceLabel_, main_.SourceLabel, connections_);
-    Bind(destLabel_, main_.DestLabel, connections_);
-    Bind(sizeLabel_, main_.selsize, connections_);
-    Bind(countLabel_, main_.FileCount, connections_);
-    Bind(selectAllBox_, main_.cbSelectAll, connections_);
-    Bind(syncAllBox_, main_.SyncAll, connections_);
-    Bind(fileTypeBox_, main_.EditFilter, connections_);
+    connections_ += main_.Caption().OnChange.Connect(showCaption);
+    Bind(sourceLabel_, main_.SourceLabel(), connections_);
+    Bind(destLabel_, main_.DestLabel(), connections_);
+    Bind(sizeLabel_, main_.selsize(), connections_);
+    Bind(countLabel_, main_.FileCount(), connections_);
+    Bind(selectAllBox_, main_.cbSelectAll(), connections_);
+    Bind(syncAllBox_, main_.SyncAll(), connections_);
+    Bind(fileTypeBox_, main_.EditFilter(), connections_);
     // The path labels shorten their text to the room they have.
-    for (TLabel* label : {&main_.SourceLabel, &main_.DestLabel}) {
+    for (TLabel* label : {&main_.SourceLabel(), &main_.DestLabel()}) {
         MeasureInFont(*label, font(), At(0, 0, 195, 0).width());
     }
     // Re-read for the labels' new width; the start-up read reported failures.
-    (void)main_.SourceDirListBox.Reload();
-    (void)main_.DestDirListBox.Reload();
+    (void)main_.SourceDirListBox().Reload();
+    (void)main_.DestDirListBox().Reload();
     // Marks set by the program (Select All and the like) are drawn at once.
-    connections_ += main_.FileList.OnClick.Connect([this] { fileList_->Follow(); });
-    connections_ += main_.selsize.OnChange.Connect([this] { fileList_->Follow(); });
-    connections_ += main_.OnRunningChange.Connect([this] { SetRunning(main_.Running()); });
+    connections_ += main_.FileList().OnClick.Connect([this] { fileList_->Follow(); });
+    connections_ += main_.selsize().OnChange.Connect([this] { fileList_->Follow(); });
+    connections_ += main_.OnRunningChange().Connect([this] { SetRunning(main_.Running()); });
 }
 
 // While a run goes on only the progress dialog takes input.
@@ -305,8 +305,8 @@ void MainWindow::SetRunning(bool running) {
 
 // The path labels shorten their text to the room they have now.
 void MainWindow::FitPathLabels() {
-    for (auto [label, pane] : {std::pair{sourceLabel_, &main_.SourceDirListBox},
-                               std::pair{destLabel_, &main_.DestDirListBox}}) {
+    for (auto [label, pane] : {std::pair{sourceLabel_, &main_.SourceDirListBox()},
+                               std::pair{destLabel_, &main_.DestDirListBox()}}) {
         TLabel* model = pane->DirLabel();
         if (model == nullptr || model->width == label->width()) continue;
         MeasureInFont(*model, font(), label->width());
@@ -318,8 +318,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // A maximised window comes back at the size it had before.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    main_.windowWidth = width();
-    main_.windowHeight = height();
+    main_.SetWindowSize(width(), height());
 }
 
 QAction* MainWindow::action(const QString& text) const {

@@ -71,26 +71,26 @@ inline ::testing::AssertionResult ViewMatchesModel(const QListWidget& view,
 // model; the summary counts the marks the model holds.
 inline ::testing::AssertionResult WindowMatchesModel(const qt::MainWindow& window,
                                                      const TMain& main) {
-    if (auto files = ViewMatchesModel(*window.fileList(), main.FileList); !files) {
+    if (auto files = ViewMatchesModel(*window.fileList(), main.FileList()); !files) {
         return files << " (file list)";
     }
-    if (auto source = ViewMatchesModel(*window.sourcePane(), main.SourceDirListBox); !source) {
+    if (auto source = ViewMatchesModel(*window.sourcePane(), main.SourceDirListBox()); !source) {
         return source << " (source pane)";
     }
-    if (auto dest = ViewMatchesModel(*window.destPane(), main.DestDirListBox); !dest) {
+    if (auto dest = ViewMatchesModel(*window.destPane(), main.DestDirListBox()); !dest) {
         return dest << " (destination pane)";
     }
     const std::string count = window.countLabel()->text().toStdString();
     const std::string refreshed = "Total Files Selected: ";
     if (count.rfind(refreshed, 0) == 0 &&
-        count != refreshed + std::to_string(main.FileList.SelCount())) {
+        count != refreshed + std::to_string(main.FileList().SelCount())) {
         return ::testing::AssertionFailure()
-               << "\"" << count << "\" with " << main.FileList.SelCount() << " marked";
+               << "\"" << count << "\" with " << main.FileList().SelCount() << " marked";
     }
-    if (window.sizeLabel()->text().toStdString() != main.selsize.Caption()) {
+    if (window.sizeLabel()->text().toStdString() != main.selsize().Caption()) {
         return ::testing::AssertionFailure() << "size label differs from its model";
     }
-    if (window.selectAllBox()->isChecked() != main.cbSelectAll.Checked()) {
+    if (window.selectAllBox()->isChecked() != main.cbSelectAll().Checked()) {
         return ::testing::AssertionFailure() << "select-all box differs from its model";
     }
     return ::testing::AssertionSuccess();

@@ -56,7 +56,7 @@ protected:
         for (const char* name : {"alpha.ini", "beta.ini", "gamma.ini", "notes.txt"})
             dir.CreateFile(std::string("data/") + name);
         dir.CreateDirectory("jobs");
-        (void)windows.main.SourceDirListBox.SetDirectory(dir.Path("data"));
+        (void)windows.main.SourceDirListBox().SetDirectory(dir.Path("data"));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         view = window.batchEditorView();
@@ -129,7 +129,7 @@ TEST_F(BatchEditorViewTest, MouseAddsAndRemovesThenTheMenuSaves) {
 
     EXPECT_EQ(ReadBatchFile(night), (Names{dir.Path("data/gamma.ini"), dir.Path("data/beta.ini")}));
     EXPECT_EQ(view->windowTitle(), "Batch Editor (night.tfw)");
-    EXPECT_EQ(windows.main.currentBatchFile, night);
+    EXPECT_EQ(windows.main.currentBatchFile(), night);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 

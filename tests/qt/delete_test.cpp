@@ -34,8 +34,8 @@ protected:
         dir.CreateFile("data/T/B/deep/d.txt");
         dir.CreateDirectory("other");
         dir.CreateDirectory("prog");
-        (void)windows.main.SourceDirListBox.SetDirectory(dir.Path("data/T"));
-        (void)windows.main.DestDirListBox.SetDirectory(dir.Path("other"));
+        (void)windows.main.SourceDirListBox().SetDirectory(dir.Path("data/T"));
+        (void)windows.main.DestDirListBox().SetDirectory(dir.Path("other"));
         window.show();
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -83,7 +83,7 @@ TEST_F(DeleteViewTest, WholeTreeFromTheSourcePanesMenu) {
     EXPECT_FALSE(dir.Exists("data/T"));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].kind, BoxKind::Confirmation);
-    EXPECT_EQ(windows.main.SourceDirListBox.Directory(), dir.Path("data"));
+    EXPECT_EQ(windows.main.SourceDirListBox().Directory(), dir.Path("data"));
     EXPECT_FALSE(Lists(window.sourcePane(), "T"));
     EXPECT_TRUE(Lists(window.sourcePane(), "data"));
 }
@@ -107,7 +107,7 @@ TEST_F(DeleteViewTest, EscapeAndEnterCancelAndTheCheckBoxStartsClear) {
 }
 
 TEST_F(DeleteViewTest, MenuEntriesReachTheirCommands) {
-    (void)windows.main.SourceDirListBox.SetDirectory(dir.Path("data/T"));
+    (void)windows.main.SourceDirListBox().SetDirectory(dir.Path("data/T"));
     desktop.promptAnswers = {dir.Path("other/made"), std::nullopt};
     Trigger("MakeDirectoryDD");
     Trigger("MakeDirectorySD");
@@ -117,15 +117,15 @@ TEST_F(DeleteViewTest, MenuEntriesReachTheirCommands) {
     EXPECT_EQ(desktop.prompts[1],
               "Create Directory|Enter New Directory Name:|" + dir.Path("data/T"));
 
-    windows.main.FileList.SetSelected(0, true);
-    windows.main.FileList.SetItemIndex(0);
+    windows.main.FileList().SetSelected(0, true);
+    windows.main.FileList().SetItemIndex(0);
     desktop.promptAnswers = {"renamed.txt"};
     window.action("&Rename")->trigger();
     EXPECT_EQ(dir.ReadFile("data/T/renamed.txt"), "");
     EXPECT_FALSE(dir.Exists("data/T/a.txt"));
 
-    windows.main.FileList.SetSelected(0, true);
-    windows.main.FileList.SetItemIndex(0);
+    windows.main.FileList().SetSelected(0, true);
+    windows.main.FileList().SetItemIndex(0);
     window.action("&Delete")->trigger();
     EXPECT_FALSE(dir.Exists("data/T/renamed.txt"));
     EXPECT_EQ(desktop.Texts(),

@@ -120,8 +120,8 @@ TEST_F(RunBoxesTest, BoxesDuringARunBelongToTheProgressDialogAndCarryTheirIcons)
     dir.CreateFile("dest/a.txt", "old", test::LocalTime(2020, 1, 1));
     dir.MakeReadOnly("dest/a.txt");
     TMain& main = windows.main;
-    ASSERT_TRUE(main.SourceDirListBox.SetDirectory(dir.Path("source")).ok());
-    ASSERT_TRUE(main.DestDirListBox.SetDirectory(dir.Path("dest")).ok());
+    ASSERT_TRUE(main.SourceDirListBox().SetDirectory(dir.Path("source")).ok());
+    ASSERT_TRUE(main.DestDirListBox().SetDirectory(dir.Path("dest")).ok());
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(test::WindowMatchesModel(window, main));
 
@@ -167,7 +167,7 @@ TEST_F(RunBoxesTest, ABoxFromAModalDialogBelongsToItAndInformationHasItsIcon) {
     QDialog modal(&window);
     modal.setModal(true);
     QTimer::singleShot(0, &modal, [&] {
-        main.SaveSettingsonExit.SetChecked(false);
+        main.SaveSettingsonExit().SetChecked(false);
         desktop.Information("shown from a dialog");
         desktop.Failure("failed in a dialog");
         modal.accept();

@@ -76,8 +76,8 @@ protected:
         dir.CreateDirectory("source/nested");
         dir.CreateDirectory("dest");
         dir.CreateDirectory("prog");
-        (void)main().SourceDirListBox.SetDirectory(dir.path());
-        (void)main().DestDirListBox.SetDirectory(dir.Path("dest"));
+        (void)main().SourceDirListBox().SetDirectory(dir.path());
+        (void)main().DestDirListBox().SetDirectory(dir.Path("dest"));
         window.show();
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -99,16 +99,16 @@ TEST_F(MainWindowTest, BrowseSelectWithTheMouseAndSync) {
     ASSERT_GE(row, 0);
     // A view takes a double click only on the entry its press landed on.
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, RowCentre(pane, row));
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.path());
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.path());
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, RowCentre(pane, row));
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("source"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("source"));
     EXPECT_TRUE(InStep());
 
     auto* files = window.fileList();
     ASSERT_EQ(files->count(), 3);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, RowCentre(files, 0));
     QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(files, 1));
-    EXPECT_EQ(main().FileList.SelCount(), 2);
+    EXPECT_EQ(main().FileList().SelCount(), 2);
     EXPECT_EQ(window.sizeLabel()->text(), "Selected Size: 3 KBytes");
     EXPECT_EQ(window.countLabel()->text(), "Total Files Selected: 2");
     EXPECT_TRUE(InStep());
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, BrowseSelectWithTheMouseAndSync) {
 }
 
 TEST_F(MainWindowTest, CtrlSSyncsAndTheProgressDialogShowsDuringTheRun) {
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     main().SelectAll1Click();
     EXPECT_TRUE(window.selectAllBox()->isChecked());
     bool captured = false;
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, ControlsNeitherOverlapNorLeaveTheWindow) {
 TEST_F(MainWindowTest, TheListsTakeTheRoomOfALargerWindow) {
     const std::string name = "Résumé – José Ño, the final version.txt";
     dir.CreateFile("source/" + name, "r", kStamp);
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     QListWidget* files = window.fileList();
     auto nameFits = [files, row = RowOf(files, QString::fromStdString(name))] {
         return files->visualItemRect(files->item(row)).width() <= files->viewport()->width();
@@ -195,8 +195,8 @@ TEST_F(MainWindowTest, TheListsTakeTheRoomOfALargerWindow) {
         EXPECT_EQ(lists[i]->height(), before[i].height() + 200);
     }
     EXPECT_TRUE(nameFits());
-    EXPECT_EQ(main().windowWidth, window.width());
-    EXPECT_EQ(main().windowHeight, window.height());
+    EXPECT_EQ(main().windowWidth(), window.width());
+    EXPECT_EQ(main().windowHeight(), window.height());
     ExpectControlsApartAndWhole(window);
     EXPECT_TRUE(InStep());
     SaveScreenshot(&window, "mainwindow-large.png");
@@ -210,9 +210,9 @@ TEST_F(MainWindowTest, F1AsksForTheMainWindowsHelpAndTheCloseBoxSavesAsExitDoes)
     EXPECT_EQ(desktop.helpContexts, std::vector<int>{1});
     EXPECT_EQ(window.windowTitle(), "Twinfold for Windows - tfoldw.ini");
     const std::string before = dir.ReadFile("prog/tfoldw.ini");
-    (void)main().DestDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().DestDirListBox().SetDirectory(dir.Path("source"));
     for (bool ticked : {false, true}) {
-        main().SaveSettingsonExit.SetChecked(ticked);
+        main().SaveSettingsonExit().SetChecked(ticked);
         QCloseEvent close;
         QSpontaneKeyEvent::setSpontaneous(&close);
         static_cast<QObject&>(window).event(&close);
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, TabFollowsTheWindowAndEveryControlHasItsOwnAltLetter) {
 
 // F5 shows what appeared on disk in both panes and keeps the marks.
 TEST_F(MainWindowTest, F5ReadsBothPanesAgainAndCtrlQQuits) {
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     QTest::mouseClick(window.fileList()->viewport(), Qt::LeftButton, {},
                       RowCentre(window.fileList(), 1));
     dir.CreateDirectory("source/fresh");
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, F5ReadsBothPanesAgainAndCtrlQQuits) {
     EXPECT_GE(RowOf(window.sourcePane(), "fresh"), 0);
     EXPECT_GE(RowOf(window.destPane(), "made"), 0);
     EXPECT_GE(RowOf(window.fileList(), "delta.txt"), 0);
-    EXPECT_EQ(main().FileList.SelCount(), 1);
+    EXPECT_EQ(main().FileList().SelCount(), 1);
     EXPECT_TRUE(InStep());
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
@@ -278,8 +278,8 @@ TEST_F(MainWindowTest, F5ReadsBothPanesAgainAndCtrlQQuits) {
 
 TEST_F(MainWindowTest, OptionsFromTheMenuFilterTheFileList) {
     dir.CreateFile("source/keep.txt", "k", kStamp);
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
-    main().EditFilter.Choose(1);  // custom: include and exclude patterns
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
+    main().EditFilter().Choose(1);  // custom: include and exclude patterns
     ASSERT_EQ(window.fileList()->count(), 4);
 
     QAction* options = nullptr;
@@ -315,7 +315,7 @@ TEST_F(MainWindowTest, OptionsFromTheMenuFilterTheFileList) {
 // left) still leaves the rows, the marks and the summary those of the model,
 // so a click marks the file clicked and Sync copies only that one.
 TEST_F(MainWindowTest, CustomWithAnUnchangedMaskKeepsTheViewInStepWithTheModel) {
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     EXPECT_TRUE(InStep());
     QAction* options = MenuBarAction(window, "&Options...");
     ASSERT_NE(options, nullptr);
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, CustomWithAnUnchangedMaskKeepsTheViewInStepWithTheModel) 
     EXPECT_TRUE(InStep());
 
     ChooseFileType(window.fileTypeBox(), 1);
-    EXPECT_EQ(main().FileList.Mask(), "*.*");
+    EXPECT_EQ(main().FileList().Mask(), "*.*");
     EXPECT_EQ(window.fileList()->count(), 2);
     EXPECT_EQ(window.countLabel()->text().toStdString(), "Total Files Selected: 2");
     EXPECT_TRUE(InStep());
@@ -341,8 +341,8 @@ TEST_F(MainWindowTest, CustomWithAnUnchangedMaskKeepsTheViewInStepWithTheModel) 
     auto* files = window.fileList();
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, RowCentre(files, 0));
     EXPECT_EQ(files->item(0)->text(), "beta.txt");
-    EXPECT_EQ(main().FileList.SelCount(), 1);
-    EXPECT_TRUE(main().FileList.Selected(0));
+    EXPECT_EQ(main().FileList().SelCount(), 1);
+    EXPECT_TRUE(main().FileList().Selected(0));
     EXPECT_TRUE(InStep());
     QTest::mouseClick(window.syncButton(), Qt::LeftButton);
     EXPECT_EQ(dir.Names("dest"), std::vector<std::string>{"beta.txt"});
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, CustomWithAnUnchangedMaskKeepsTheViewInStepWithTheModel) 
 
 // The focused list frames its current entry; without the focus, no frame.
 TEST_F(MainWindowTest, TheFocusedListFramesItsCurrentEntry) {
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     auto* files = window.fileList();
     window.sourcePane()->setFocus();
     const QImage unfocused = files->grab().toImage();
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, TheFocusedListFramesItsCurrentEntry) {
 // Shift+F10 and the Menu key open a list's context menu at its current entry,
 // so its commands need no mouse.
 TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCurrentEntry) {
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     struct Case {
         const char* name;
         QListWidget* list;
@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCurrentEntry)
     // The whole way to "UnSelect All" by keyboard.
     window.fileList()->setFocus();
     QTest::keyClick(window.fileList(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(main().FileList.SelCount(), 3);
+    ASSERT_EQ(main().FileList().SelCount(), 3);
     QTimer::singleShot(0, window.fileList(), [] {
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_NE(menu, nullptr);
@@ -417,7 +417,7 @@ TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCurrentEntry)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::keyClick(window.fileList(), Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_EQ(main().FileList.SelCount(), 0);
+    EXPECT_EQ(main().FileList().SelCount(), 0);
     EXPECT_FALSE(window.selectAllBox()->isChecked());
     EXPECT_TRUE(InStep());
 }
@@ -455,7 +455,7 @@ TEST_F(MainWindowTest, AboutFromTheHelpMenuAndTheSpecialDialogBehindItsHiddenSpo
 // keeps the run log of real runs, and saves its lines where the person says.
 TEST_F(MainWindowTest, PreviewSyncListsTheDecisionsAndCopiesNothing) {
     dir.CreateFile("dest/beta.txt", "newer copy", kStamp + 3600);
-    (void)main().SourceDirListBox.SetDirectory(dir.Path("source"));
+    (void)main().SourceDirListBox().SetDirectory(dir.Path("source"));
     main().SelectAll1Click();
     QAction* preview = nullptr;
     for (QAction* action : MenuBarAction(window, "&File")->menu()->actions()) {
@@ -491,13 +491,13 @@ TEST_F(MainWindowTest, PreviewSyncListsTheDecisionsAndCopiesNothing) {
     EXPECT_TRUE(InStep());
 
     // A whole-tree preview keeps the person's marks, which the walk would drop.
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     main().SyncAllClick();
     preview->trigger();
     EXPECT_EQ(lines->count(), 3);
     QTest::keyClick(view, Qt::Key_Escape);
-    EXPECT_EQ(main().FileList.SelCount(), 3);
-    EXPECT_TRUE(main().cbSelectAll.Checked());
+    EXPECT_EQ(main().FileList().SelCount(), 3);
+    EXPECT_TRUE(main().cbSelectAll().Checked());
     EXPECT_EQ(dir.Names("dest"), std::vector<std::string>{"beta.txt"});
     EXPECT_TRUE(InStep());
 }

@@ -136,8 +136,8 @@ TEST_F(PlacementTest, EveryDialogOpensInsideTheScreen) {
 
     dir.CreateFile("source/a.txt", "a");
     dir.CreateDirectory("dest");
-    ASSERT_TRUE(windows.main.SourceDirListBox.SetDirectory(dir.Path("source")).ok());
-    ASSERT_TRUE(windows.main.DestDirListBox.SetDirectory(dir.Path("dest")).ok());
+    ASSERT_TRUE(windows.main.SourceDirListBox().SetDirectory(dir.Path("source")).ok());
+    ASSERT_TRUE(windows.main.DestDirListBox().SetDirectory(dir.Path("dest")).ok());
     windows.main.SelectAll1Click();
     bool seen = false;
     desktop.onPump = [&](int) {

@@ -93,7 +93,7 @@ TEST_F(SettingsViewTest, AThreeGibFileCountsInFullInTheSummary) {
     std::filesystem::resize_file(dir.CreateFile("src/big.iso"), std::uintmax_t{3} << 30);
     dir.CreateFile("src/small.txt", std::string(1024, 's'));
     Start();
-    ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src")).ok());
+    ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
     auto* files = window->fileList();
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                       RowCentre(files, RowOf(files, "big.iso")));
@@ -111,13 +111,13 @@ TEST_F(SettingsViewTest, ADirectoryNameWithALineFeedIsRefused) {
     const std::string odd = "x\n[Options]\nInclude=evil;";
     dir.CreateDirectory("dst/" + odd);
     Start();
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     auto* pane = window->destPane();
     const int row = RowOf(pane, odd);
     ASSERT_GE(row, 0);
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, RowCentre(pane, row));
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, RowCentre(pane, row));
-    ASSERT_EQ(main().DestDirListBox.Directory(), dir.Path("dst/" + odd));
+    ASSERT_EQ(main().DestDirListBox().Directory(), dir.Path("dst/" + odd));
     EXPECT_TRUE(InStep());
 
     const std::string before = Ini();

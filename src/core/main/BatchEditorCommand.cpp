@@ -7,8 +7,8 @@ namespace twinfold {
 void TMain::BatchFileEditor1Click() {
     if (running_) return;
     TBatchDlg& editor = links_->batchEditor;
-    const bool sameDirectory = editor.SDirList.Directory() == SourceDirListBox.Directory();
-    Status moved = editor.SDirList.SetDirectory(SourceDirListBox.Directory());
+    const bool sameDirectory = editor.SDirList.Directory() == SourceDirListBox_.Directory();
+    Status moved = editor.SDirList.SetDirectory(SourceDirListBox_.Directory());
     // The editor was hidden since its last use: settings files saved
     // meanwhile must show up even where its directory did not change.
     if (moved && sameDirectory) moved = editor.SDirList.Reload();

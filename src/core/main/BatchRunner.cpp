@@ -4,9 +4,9 @@
 #include "batch/BatchFile.h"
 #include "batch/TBatchDlg.h"
 #include "listing/Paths.h"
-#include "run/RunEnding.h"
 #include "main/TMain.h"
 #include "platform/FileSystem.h"
+#include "run/RunEnding.h"
 #include "sync/TSyncBox.h"
 #include "util/ScopeExit.h"
 
@@ -29,15 +29,15 @@ std::string DirectoryInvalidText(const std::string& source, const std::string& d
 
 void TMain::RunBatchFile1Click() {
     if (Running()) return;
-    if (auto chosen = desktop_.OpenFile(BatchOpenDialog(currentBatchFile))) ExecuteBatch(*chosen);
+    if (auto chosen = desktop_.OpenFile(BatchOpenDialog(currentBatchFile_))) ExecuteBatch(*chosen);
 }
 
 void TMain::ExecuteBatch(const std::string& batchFile) {
     if (Running()) return;
     SetBatchPhase(BatchPhase::BetweenEntries);
     const ScopeExit idle([this] { SetBatchPhase(BatchPhase::Idle); });
-    batchRunning = true;
-    currentBatchFile = batchFile;
+    batchRunning_ = true;
+    currentBatchFile_ = batchFile;
     lastBatch_ = {};
     auto list = ReadBatchList(batchFile);
     if (!list) lastBatch_.unreadable = list.error();
@@ -49,9 +49,9 @@ void TMain::ExecuteBatch(const std::string& batchFile) {
         RunBatchEntry(entry);
     }
     lastBatch_.interrupted = desktop_.StopRequested();
-    if (onBatchEnd && !onBatchEnd()) lastBatch_.logsUnwritten = true;
+    if (onBatchEnd_ && !onBatchEnd_()) lastBatch_.logsUnwritten = true;
     EndBatch(batchFile);
-    batchRunning = false;
+    batchRunning_ = false;
 }
 
 // "Successful!" only when every listed entry synchronised everything; a stop
@@ -104,14 +104,14 @@ bool TMain::BatchEntryValid(const std::string& entry, const BatchEntryPaths& pat
 bool TMain::ApplyBatchEntrySettings(const SyncSettings& settings) {
     Options().Apply(settings);
     ApplyFileType(settings.Filetype);
-    SyncAll.SetChecked(settings.SyncAll);
+    SyncAll_.SetChecked(settings.SyncAll);
     return settings.SelectAll;
 }
 
 // Checked again when the panes move: the directory may have gone since.
 bool TMain::EnterBatchDirectories(const BatchEntryPaths& paths) {
-    if (SourceDirListBox.SetDirectory(paths.source).ok() &&
-        DestDirListBox.SetDirectory(paths.dest).ok()) {
+    if (SourceDirListBox_.SetDirectory(paths.source).ok() &&
+        DestDirListBox_.SetDirectory(paths.dest).ok()) {
         return true;
     }
     desktop_.Information(DirectoryInvalidText(paths.source, paths.dest));
@@ -119,7 +119,7 @@ bool TMain::EnterBatchDirectories(const BatchEntryPaths& paths) {
 }
 
 void TMain::SyncBatchEntry(bool selectAll) {
-    cbSelectAll.SetChecked(selectAll);
+    cbSelectAll_.SetChecked(selectAll);
     SetBatchPhase(BatchPhase::Syncing);
     SyncBtnClick();
     SetBatchPhase(BatchPhase::BetweenEntries);

@@ -65,19 +65,19 @@ void OpenDeleteBox(TDelete& box, const TDirectoryListBox& pane) {
 
 void TMain::Delete1Click() {
     if (Running()) return;
-    const int selected = FileList.SelCount();
-    if (selected == 1) DeleteOneFile(desktop_, FileList);
-    if (selected > 1) DeleteSelectedFiles(desktop_, FileList);
-    ShowFailure(desktop_, FileList.Reload());
+    const int selected = FileList_.SelCount();
+    if (selected == 1) DeleteOneFile(desktop_, FileList_);
+    if (selected > 1) DeleteSelectedFiles(desktop_, FileList_);
+    ShowFailure(desktop_, FileList_.Reload());
 }
 
 void TMain::Rename1Click() {
-    if (Running() || FileList.SelCount() == 0) return;
-    const std::string oldPath = SelectedFilePath(FileList);
+    if (Running() || FileList_.SelCount() == 0) return;
+    const std::string oldPath = SelectedFilePath(FileList_);
     auto typed = desktop_.Prompt("Rename File", "Enter New File Name:", ExtractFileName(oldPath));
     if (typed) {
         if (Status moved =
-                platform::MoveEntry(oldPath, JoinPath(SourceDirListBox.Directory(), *typed));
+                platform::MoveEntry(oldPath, JoinPath(SourceDirListBox_.Directory(), *typed));
             !moved) {
             desktop_.Failure("File not renamed!",
                              moved.error().code == EEXIST
@@ -85,23 +85,23 @@ void TMain::Rename1Click() {
                                  : moved.error().message);
         }
     }
-    ShowFailure(desktop_, FileList.Reload());
+    ShowFailure(desktop_, FileList_.Reload());
 }
 
 void TMain::MakeDirectorySDClick() {
-    if (!Running()) MakeDirectoryIn(desktop_, SourceDirListBox);
+    if (!Running()) MakeDirectoryIn(desktop_, SourceDirListBox_);
 }
 
 void TMain::MakeDirectoryDDClick() {
-    if (!Running()) MakeDirectoryIn(desktop_, DestDirListBox);
+    if (!Running()) MakeDirectoryIn(desktop_, DestDirListBox_);
 }
 
 void TMain::DeleteDirectorySDClick() {
-    if (!Running()) OpenDeleteBox(links_->deleteBox, SourceDirListBox);
+    if (!Running()) OpenDeleteBox(links_->deleteBox, SourceDirListBox_);
 }
 
 void TMain::DeleteDirectoryDDClick() {
-    if (!Running()) OpenDeleteBox(links_->deleteBox, DestDirListBox);
+    if (!Running()) OpenDeleteBox(links_->deleteBox, DestDirListBox_);
 }
 
 }  // namespace twinfold

@@ -26,19 +26,19 @@ std::vector<std::string> FileTypeEntries() {
 }
 
 void TMain::EditFilterChange() {
-    const std::string chosen = EditFilter.Text();
+    const std::string chosen = EditFilter_.Text();
     Status status = Ok();
     if (chosen == kAllFiles) {
-        status = FileList.SetMask("*.*");
+        status = FileList_.SetMask("*.*");
         // Brings back what an earlier exclusion pass removed under "*.*".
-        if (status.ok()) status = FileList.Reload();
+        if (status.ok()) status = FileList_.Reload();
     } else if (chosen == kCustom) {
         const std::string& include = Options().includeFilters();
-        status = FileList.SetMask(include.empty() ? "*.*" : include);
+        status = FileList_.SetMask(include.empty() ? "*.*" : include);
         if (status.ok()) FilterFileList();
     } else {
         for (const auto& filter : kFixedFilters) {
-            if (chosen == filter.text) status = FileList.SetMask(filter.mask);
+            if (chosen == filter.text) status = FileList_.SetMask(filter.mask);
         }
     }
     if (!status.ok()) desktop_.Failure(status.error().message);
@@ -52,16 +52,16 @@ void TMain::FilterFileList() {
 // synchronisation applies to each directory: the list shows what would be synced.
 bool TMain::DropExcluded() {
     std::vector<std::string> listed;
-    for (const auto& item : FileList.Items()) listed.push_back(item.text);
+    for (const auto& item : FileList_.Items()) listed.push_back(item.text);
     const auto excluded = NamesMatching(listed, Options().excludeFilters());
     std::vector<int> removed;
     for (std::size_t at : ExcludedPositions(listed, excluded))
         removed.push_back(static_cast<int>(at));
-    FileList.Delete(removed);
+    FileList_.Delete(removed);
     return !removed.empty();
 }
 
-bool TMain::CustomFilterChosen() const { return EditFilter.Text() == kCustom; }
+bool TMain::CustomFilterChosen() const { return EditFilter_.Text() == kCustom; }
 
 void TMain::FileListChange() {
     if (CustomFilterChosen() && !showingWalk_) DropExcluded();

@@ -27,16 +27,16 @@ void Mark(TFileListBox& list, const std::vector<std::string>& names) {
 
 void TMain::RefreshClick() {
     if (Running()) return;
-    const bool allMarked = cbSelectAll.Checked();
-    const std::vector<std::string> marked = MarkedNames(FileList);
+    const bool allMarked = cbSelectAll_.Checked();
+    const std::vector<std::string> marked = MarkedNames(FileList_);
     // The source pane's own re-read leaves its file list as it is.
-    for (Status read : {SourceDirListBox.Reload(), DestDirListBox.Reload(), FileList.Reload()}) {
+    for (Status read : {SourceDirListBox_.Reload(), DestDirListBox_.Reload(), FileList_.Reload()}) {
         if (!read) desktop_.Failure(read.error().message);
     }
     if (allMarked) {
-        cbSelectAll.SetChecked(true);
+        cbSelectAll_.SetChecked(true);
     } else {
-        Mark(FileList, marked);
+        Mark(FileList_, marked);
     }
     FileListClick();
 }

@@ -31,36 +31,36 @@ void TMain::FileListClick() {
     BusyCursor busy(&desktop_);
     busy.Show();
     std::uint64_t total = 0;
-    for (int i = 0; i < FileList.Count(); ++i) {
-        if (!FileList.Selected(i)) continue;
-        total += SizeOf(JoinPath(FileList.Directory(), FileList.Items()[i].text));
+    for (int i = 0; i < FileList_.Count(); ++i) {
+        if (!FileList_.Selected(i)) continue;
+        total += SizeOf(JoinPath(FileList_.Directory(), FileList_.Items()[i].text));
     }
-    selsize.SetCaption(SizeText(total));
-    FileCount.SetCaption("Total Files Selected: " + std::to_string(FileList.SelCount()));
-    if (FileList.Count() != FileList.SelCount()) cbSelectAll.SetChecked(false);
+    selsize_.SetCaption(SizeText(total));
+    FileCount_.SetCaption("Total Files Selected: " + std::to_string(FileList_.SelCount()));
+    if (FileList_.Count() != FileList_.SelCount()) cbSelectAll_.SetChecked(false);
 }
 
 void TMain::SelectAll() {
     {
         BusyCursor busy(&desktop_);
         busy.ShowNow();
-        for (int i = 0; i < FileList.Count(); ++i) FileList.SetSelected(i, true);
+        for (int i = 0; i < FileList_.Count(); ++i) FileList_.SetSelected(i, true);
     }
     FileListClick();
 }
 
-void TMain::SelectAll1Click() { cbSelectAll.SetChecked(true); }
+void TMain::SelectAll1Click() { cbSelectAll_.SetChecked(true); }
 
 void TMain::Cancel1Click() {
-    for (int i = 0; i < FileList.Count(); ++i) FileList.SetSelected(i, false);
-    cbSelectAll.SetChecked(false);
+    for (int i = 0; i < FileList_.Count(); ++i) FileList_.SetSelected(i, false);
+    cbSelectAll_.SetChecked(false);
     FileListClick();
 }
 
 void TMain::cbSelectAllClick() {
-    if (cbSelectAll.Checked()) SelectAll();
+    if (cbSelectAll_.Checked()) SelectAll();
 }
 
-void TMain::SyncAllClick() { cbSelectAll.SetEnabled(!SyncAll.Checked()); }
+void TMain::SyncAllClick() { cbSelectAll_.SetEnabled(!SyncAll_.Checked()); }
 
 }  // namespace twinfold

@@ -49,23 +49,23 @@ std::string UnusedSettingsName(const std::string& directory) {
 
 SyncSettings TMain::CurrentSettings() const {
     SyncSettings settings;
-    settings.SourceDir = SourceDirListBox.Directory();
-    settings.DestDir = DestDirListBox.Directory();
-    settings.SaveSettings = SaveSettingsonExit.Checked();
-    settings.BatchDir = currentBatchFile;
-    settings.SyncAll = SyncAll.Checked();
-    settings.SelectAll = cbSelectAll.Checked();
+    settings.SourceDir = SourceDirListBox_.Directory();
+    settings.DestDir = DestDirListBox_.Directory();
+    settings.SaveSettings = SaveSettingsonExit_.Checked();
+    settings.BatchDir = currentBatchFile_;
+    settings.SyncAll = SyncAll_.Checked();
+    settings.SelectAll = cbSelectAll_.Checked();
     Options().Collect(settings);
-    settings.Filetype = EditFilter.ItemIndex() < 0 ? 0 : EditFilter.ItemIndex();
-    settings.WindowWidth = windowWidth;
-    settings.WindowHeight = windowHeight;
+    settings.Filetype = EditFilter_.ItemIndex() < 0 ? 0 : EditFilter_.ItemIndex();
+    settings.WindowWidth = windowWidth_;
+    settings.WindowHeight = windowHeight_;
     return settings;
 }
 
 // A directory that cannot be entered is reported and ends the read there.
 bool TMain::MovePanesTo(const SyncSettings& settings) {
-    for (auto [pane, dir] : {std::pair{&SourceDirListBox, settings.SourceDir},
-                             std::pair{&DestDirListBox, settings.DestDir}}) {
+    for (auto [pane, dir] : {std::pair{&SourceDirListBox_, settings.SourceDir},
+                             std::pair{&DestDirListBox_, settings.DestDir}}) {
         if (Status moved = pane->SetDirectory(dir); !moved) {
             desktop_.Failure(moved.error().message);
             return false;
@@ -77,8 +77,8 @@ bool TMain::MovePanesTo(const SyncSettings& settings) {
 SyncSettings TMain::FormCreate() {
     const auto restore = KeepCurrentDirectory();
     // Where it cannot be entered, relative paths resolve from where the program started.
-    (void)platform::SetCurrentDirectory(programDir);
-    currentBatchFile = programDir + "tfoldw.tfw";
+    (void)platform::SetCurrentDirectory(programDir_);
+    currentBatchFile_ = programDir_ + "tfoldw.tfw";
     ShowSettingsFile(DefaultSettingsFile());
     TIniFile file(DefaultSettingsFile());
     SyncSettings stored;
@@ -86,38 +86,38 @@ SyncSettings TMain::FormCreate() {
         SyncSettings defaults;
         defaults.SourceDir = defaults.DestDir = kDefaultDirectory;
         defaults.SaveSettings = true;
-        defaults.BatchDir = currentBatchFile;
+        defaults.BatchDir = currentBatchFile_;
         stored = ReadSyncSettings(file, defaults);
-        windowWidth = stored.WindowWidth;
-        windowHeight = stored.WindowHeight;
+        windowWidth_ = stored.WindowWidth;
+        windowHeight_ = stored.WindowHeight;
         if (!MovePanesTo(stored)) return stored;
-        SaveSettingsonExit.SetChecked(stored.SaveSettings);
-        currentBatchFile = stored.BatchDir;
-        SyncAll.SetChecked(stored.SyncAll);
-        cbSelectAll.SetChecked(stored.SelectAll);
-        EditFilter.SetItemIndex(stored.Filetype);
+        SaveSettingsonExit_.SetChecked(stored.SaveSettings);
+        currentBatchFile_ = stored.BatchDir;
+        SyncAll_.SetChecked(stored.SyncAll);
+        cbSelectAll_.SetChecked(stored.SelectAll);
+        EditFilter_.SetItemIndex(stored.Filetype);
         return stored;
     }
     // First start here: record where the panes are. A preview writes nothing.
-    if (dryRun) return stored;
+    if (dryRun_) return stored;
     // The first failed write is shown; the start goes on without it.
     (void)Shown(desktop_,
-                WriteFirstStart(file, SourceDirListBox.Directory(), DestDirListBox.Directory()));
+                WriteFirstStart(file, SourceDirListBox_.Directory(), DestDirListBox_.Directory()));
     return stored;
 }
 
 void TMain::ApplyStartupFileType() {
-    if (EditFilter.ItemIndex() < 0) return;
-    const bool selectAll = cbSelectAll.Checked();
+    if (EditFilter_.ItemIndex() < 0) return;
+    const bool selectAll = cbSelectAll_.Checked();
     EditFilterChange();
     // A re-read drops the marks that "SelectAll" asked for; they come back.
-    if (selectAll && !cbSelectAll.Checked()) cbSelectAll.SetChecked(true);
+    if (selectAll && !cbSelectAll_.Checked()) cbSelectAll_.SetChecked(true);
 }
 
 void TMain::ApplyFileType(std::int32_t position) {
-    EditFilter.SetItemIndex(position);
+    EditFilter_.SetItemIndex(position);
     // The panes just entered this directory; an unreadable one lists nothing.
-    (void)FileList.Reload();
+    (void)FileList_.Reload();
     EditFilterChange();
 }
 
@@ -126,21 +126,21 @@ void TMain::LoadSettingsFile(const std::string& path) {
     TIniFile file(path);
     SyncSettings defaults;
     defaults.SourceDir = defaults.DestDir = kDefaultDirectory;
-    defaults.BatchDir = programDir + "tfoldw.tfw";
+    defaults.BatchDir = programDir_ + "tfoldw.tfw";
     SyncSettings loaded = ReadSyncSettings(file, defaults);
     if (!MovePanesTo(loaded)) return;
-    SaveSettingsonExit.SetChecked(loaded.SaveSettings);
-    currentBatchFile = loaded.BatchDir;
+    SaveSettingsonExit_.SetChecked(loaded.SaveSettings);
+    currentBatchFile_ = loaded.BatchDir;
     // The file's own patterns are in place before its file type lists.
     Options().Apply(loaded);
     ApplyFileType(loaded.Filetype);
-    SyncAll.SetChecked(loaded.SyncAll);
-    cbSelectAll.SetChecked(loaded.SelectAll);
+    SyncAll_.SetChecked(loaded.SyncAll);
+    cbSelectAll_.SetChecked(loaded.SelectAll);
     ShowSettingsFile(path);
 }
 
 void TMain::ShowSettingsFile(const std::string& path) {
-    Caption.SetCaption(std::string(kAppTitle) + " - " + ExtractFileName(path));
+    Caption_.SetCaption(std::string(kAppTitle) + " - " + ExtractFileName(path));
 }
 
 void TMain::setChunkSizeForm(std::int32_t size) { Options().setChunkSizeForm(size); }
@@ -182,25 +182,26 @@ void TMain::SaveSettingsAs1Click() {
 }
 
 std::string TMain::SettingsFolder() const {
-    return settingsFolder_.empty() ? programDir : settingsFolder_;
+    return settingsFolder_.empty() ? programDir_ : settingsFolder_;
 }
 
 void TMain::SaveSettingsonExitClick() {
-    SaveSettingsonExit.SetChecked(!SaveSettingsonExit.Checked());
+    SaveSettingsonExit_.SetChecked(!SaveSettingsonExit_.Checked());
     TIniFile file(DefaultSettingsFile());
     // A failed write is shown; the check mark still counts for Exit.
-    (void)Shown(desktop_, file.WriteBool("Settings", "SaveSettings", SaveSettingsonExit.Checked()));
+    (void)Shown(desktop_,
+                file.WriteBool("Settings", "SaveSettings", SaveSettingsonExit_.Checked()));
 }
 
 void TMain::Exit1Click() {
-    if (FormCloseQuery()) OnClose();
+    if (FormCloseQuery()) OnClose_();
 }
 
 bool TMain::FormCloseQuery() {
     if (Running()) return false;
     // Settings that could not be saved would be lost with the window: the
     // failure ends the command, as any failed write does.
-    if (SaveSettingsonExit.Checked() && !SaveDefaultSettings().ok()) return false;
+    if (SaveSettingsonExit_.Checked() && !SaveDefaultSettings().ok()) return false;
     desktop_.ShowHelp(-1);
     return true;
 }

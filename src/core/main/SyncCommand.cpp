@@ -57,18 +57,18 @@ struct Marks {
 };
 
 Marks MarksOf(const TMain& main) {
-    Marks marks{PlaceOf(main.SourceDirListBox), PlaceOf(main.DestDirListBox),
-                main.FileList.Directory(),      {},
-                main.FileList.ItemIndex(),      main.cbSelectAll.Checked()};
-    for (int i = 0; i < main.FileList.Count(); ++i)
-        marks.selected.push_back(main.FileList.Selected(i));
+    Marks marks{PlaceOf(main.SourceDirListBox()), PlaceOf(main.DestDirListBox()),
+                main.FileList().Directory(),      {},
+                main.FileList().ItemIndex(),      main.cbSelectAll().Checked()};
+    for (int i = 0; i < main.FileList().Count(); ++i)
+        marks.selected.push_back(main.FileList().Selected(i));
     return marks;
 }
 
 void PutBack(TMain& main, const Marks& marks) {
-    PutBack(main.SourceDirListBox, marks.source);
-    PutBack(main.DestDirListBox, marks.destination);
-    TFileListBox& list = main.FileList;
+    PutBack(main.SourceDirListBox(), marks.source);
+    PutBack(main.DestDirListBox(), marks.destination);
+    TFileListBox& list = main.FileList();
     if (list.Directory() != marks.directory ||
         static_cast<std::size_t>(list.Count()) != marks.selected.size()) {
         return;  // the list changed under the preview: its marks no longer apply
@@ -77,7 +77,7 @@ void PutBack(TMain& main, const Marks& marks) {
         list.SetSelected(i, marks.selected[static_cast<std::size_t>(i)]);
     list.SetItemIndex(marks.index);
     main.FileListClick();
-    main.cbSelectAll.SetChecked(marks.all);
+    main.cbSelectAll().SetChecked(marks.all);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ struct TMain::RunView : run::RunObserver {
 void TMain::RunView::DestinationRead(const sync::DirectoryJob& job,
                                      const sync::DestinationIndex& index) {
     const sync::WalkDirectory& directory = job.directory();
-    main.DestDirListBox.ShowListing(directory.destinationPath, index.Subdirectories());
+    main.DestDirListBox().ShowListing(directory.destinationPath, index.Subdirectories());
     box.SyncDirFrom.SetCaption(directory.sourcePath);
     box.SyncDirTo.SetCaption(directory.destinationPath);
     box.Repaint();
@@ -157,7 +157,7 @@ void TMain::RunSync(Purpose purpose) {
     syncDeclined_ = false;
     lastSyncComplete_ = false;
     purpose_ = purpose;
-    if (SyncAll.Checked()) {
+    if (SyncAll_.Checked()) {
         SyncWholeTree();
     } else {
         SyncSelectedFiles();
@@ -166,35 +166,35 @@ void TMain::RunSync(Purpose purpose) {
 
 run::RunPlan TMain::PlanRun(bool wholeTree) const {
     run::RunPlan plan;
-    plan.source = SourceDirListBox.Directory();
-    plan.destination = DestDirListBox.Directory();
+    plan.source = SourceDirListBox_.Directory();
+    plan.destination = DestDirListBox_.Directory();
     plan.wholeTree = wholeTree;
-    plan.include = FileList.Mask();
+    plan.include = FileList_.Mask();
     if (CustomFilterChosen()) plan.exclude = Options().excludeFilters();
     plan.bufferSize = static_cast<std::size_t>(Options().CopyBufferSize());
-    plan.workers = syncWorkers;
-    plan.dryRun = dryRun || purpose_ == Purpose::Preview;
+    plan.workers = syncWorkers_;
+    plan.dryRun = dryRun_ || purpose_ == Purpose::Preview;
     return plan;
 }
 
 void TMain::SyncSelectedFiles() {
-    if (FileList.SelCount() == 0) {
+    if (FileList_.SelCount() == 0) {
         desktop_.Message("No items selected to sync!");
         syncDeclined_ = true;
         return;
     }
     TSyncBox& box = SyncBox();
-    StartGauge(box, FileList.SelCount());
-    box.SyncDirFrom.SetCaption(SourceDirListBox.Directory());
-    box.SyncDirTo.SetCaption(DestDirListBox.Directory());
+    StartGauge(box, FileList_.SelCount());
+    box.SyncDirFrom.SetCaption(SourceDirListBox_.Directory());
+    box.SyncDirTo.SetCaption(DestDirListBox_.Directory());
     box.Show();
     box.Repaint();
 
     run::RunPlan plan = PlanRun(false);
     RunView view(*this, false);
-    for (int i = 0; i < FileList.Count(); ++i) {
-        plan.files.push_back(FileList.Items()[static_cast<std::size_t>(i)].text);
-        plan.marked.push_back(FileList.Selected(i));
+    for (int i = 0; i < FileList_.Count(); ++i) {
+        plan.files.push_back(FileList_.Items()[static_cast<std::size_t>(i)].text);
+        plan.marked.push_back(FileList_.Selected(i));
     }
     Reported reported = Report(std::move(plan), view);
     box.Close();
@@ -206,7 +206,7 @@ void TMain::SyncSelectedFiles() {
 }
 
 void TMain::SyncWholeTree() {
-    if (FileList.SelCount() > 0 &&
+    if (FileList_.SelCount() > 0 &&
         !desktop_.Warning("You have files selected and Sync All is checked. All files will be "
                           "copied...Do you wish to continue?")) {
         syncDeclined_ = true;
@@ -223,8 +223,8 @@ void TMain::Traverse(run::RunPlan plan) {
     RunView view(*this, true);
     Reported reported = Report(std::move(plan), view);
     SyncBox().Close();
-    Status restored = SourceDirListBox.SetDirectory(reported.engine->plan().source);
-    Status back = DestDirListBox.SetDirectory(reported.engine->plan().destination);
+    Status restored = SourceDirListBox_.SetDirectory(reported.engine->plan().source);
+    Status back = DestDirListBox_.SetDirectory(reported.engine->plan().destination);
     // A source root that cannot be read ends the run with its own words.
     Status failed = !reported.status ? reported.status : !restored.ok() ? restored : back;
     if (!failed.ok()) {
@@ -243,17 +243,17 @@ void TMain::SyncAllFiles(const sync::DirectoryJob& job) {
     RunView& view = *view_;
     if (!view.wholeTree) return;
     showingWalk_ = true;
-    FileList.ShowItems(job.directory().sourcePath, job.items());
-    SourceDirListBox.ShowListing(job.directory().sourcePath, job.directory().subdirectories);
+    FileList_.ShowItems(job.directory().sourcePath, job.items());
+    SourceDirListBox_.ShowListing(job.directory().sourcePath, job.directory().subdirectories);
     showingWalk_ = false;
     view.processed = 0;
-    StartGauge(view.box, FileList.Count());
+    StartGauge(view.box, FileList_.Count());
     view.box.Show();
 }
 
 // One file's turn: the file list and the dialog show it.
 void TMain::SyncFile(const sync::DirectoryJob& job, std::size_t k) {
-    FileList.SetItemIndex(static_cast<int>(k));
+    FileList_.SetItemIndex(static_cast<int>(k));
     SyncBox().FileName.SetCaption(
         ExtractFileName(JoinPath(job.directory().sourcePath, job.items()[k])));
 }
@@ -267,7 +267,7 @@ TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
         std::make_unique<run::RunReporter>(desktop_, preview ? nullptr : &links_->log);
     std::vector<run::RunObserver*> observers{&view, reported.reporter.get()};
     if (preview) observers.push_back(&links_->preview);
-    if (!preview && previewLines != nullptr) observers.push_back(previewLines);
+    if (!preview && previewLines_ != nullptr) observers.push_back(previewLines_);
     reported.engine = std::make_unique<run::SyncRun>(std::move(plan), SyncBox().Token(), observers);
     view_ = &view;
     const ScopeExit gone([this] { view_ = nullptr; });
@@ -283,7 +283,7 @@ void TMain::EndRun(const std::string& command, Reported& reported) {
         lastSyncComplete_ = reported.engine->Counts().failed == 0;
         return;
     }
-    lastSyncComplete_ = reported.reporter->End(command, *reported.engine, !batchRunning);
+    lastSyncComplete_ = reported.reporter->End(command, *reported.engine, !batchRunning_);
 }
 
 // The subdirectory selected but not opened in the source pane, which the walk
@@ -291,9 +291,9 @@ void TMain::EndRun(const std::string& command, Reported& reported) {
 // walk outside the source root, where relative paths mean nothing: the walk
 // starts at the current directory instead.
 std::string TMain::SelectedSubdirectory() const {
-    const int selected = SourceDirListBox.ItemIndex();
-    if (selected <= SourceDirListBox.CurrentIndex()) return {};
-    return SourceDirListBox.Items()[static_cast<std::size_t>(selected)].text;
+    const int selected = SourceDirListBox_.ItemIndex();
+    if (selected <= SourceDirListBox_.CurrentIndex()) return {};
+    return SourceDirListBox_.Items()[static_cast<std::size_t>(selected)].text;
 }
 
 }  // namespace twinfold

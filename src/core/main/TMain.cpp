@@ -14,31 +14,31 @@ const TFileType kAllFileClasses{TFileAttr::ftReadOnly, TFileAttr::ftHidden, TFil
 }  // namespace
 
 TMain::TMain(Desktop& desktop, std::string programDirectory)
-    : syncWorkers(sync::WorkerPool::DefaultSize()),
-      programDir(std::move(programDirectory)),
+    : programDir_(std::move(programDirectory)),
+      syncWorkers_(sync::WorkerPool::DefaultSize()),
       desktop_(desktop) {
-    FileList.MultiSelect = true;
-    FileList.ShowGlyphs = true;
-    FileList.SetDesktop(&desktop_);
+    FileList_.MultiSelect = true;
+    FileList_.ShowGlyphs = true;
+    FileList_.SetDesktop(&desktop_);
     // The start-up read moves the panes next and reports a directory it
     // cannot enter; this list shows the current directory until then.
-    (void)FileList.SetFileType(kAllFileClasses);
-    SourceDirListBox.SetDirLabel(&SourceLabel);
-    SourceDirListBox.SetFileList(&FileList);
-    DestDirListBox.SetDirLabel(&DestLabel);
-    DriveComboBox1.SetDirList(&SourceDirListBox);
-    DriveComboBox2.SetDirList(&DestDirListBox);
-    EditFilter.SetItems(FileTypeEntries());
-    selsize.SetCaption("Selected Size: 0 KBytes");
-    FileCount.SetCaption("Total files Selected: ");
-    SaveSettingsonExit.SetChecked(true);
-    Caption.SetCaption(kAppTitle);
-    currentBatchFile = programDir + "tfoldw.tfw";
-    handlers_ += EditFilter.OnChange.Connect([this] { EditFilterChange(); });
-    handlers_ += FileList.OnChange.Connect([this] { FileListChange(); });
-    handlers_ += FileList.OnClick.Connect([this] { FileListClick(); });
-    handlers_ += cbSelectAll.OnClick.Connect([this] { cbSelectAllClick(); });
-    handlers_ += SyncAll.OnClick.Connect([this] { SyncAllClick(); });
+    (void)FileList_.SetFileType(kAllFileClasses);
+    SourceDirListBox_.SetDirLabel(&SourceLabel_);
+    SourceDirListBox_.SetFileList(&FileList_);
+    DestDirListBox_.SetDirLabel(&DestLabel_);
+    DriveComboBox1_.SetDirList(&SourceDirListBox_);
+    DriveComboBox2_.SetDirList(&DestDirListBox_);
+    EditFilter_.SetItems(FileTypeEntries());
+    selsize_.SetCaption("Selected Size: 0 KBytes");
+    FileCount_.SetCaption("Total files Selected: ");
+    SaveSettingsonExit_.SetChecked(true);
+    Caption_.SetCaption(kAppTitle);
+    currentBatchFile_ = programDir_ + "tfoldw.tfw";
+    handlers_ += EditFilter_.OnChange.Connect([this] { EditFilterChange(); });
+    handlers_ += FileList_.OnChange.Connect([this] { FileListChange(); });
+    handlers_ += FileList_.OnClick.Connect([this] { FileListClick(); });
+    handlers_ += cbSelectAll_.OnClick.Connect([this] { cbSelectAllClick(); });
+    handlers_ += SyncAll_.OnClick.Connect([this] { SyncAllClick(); });
 }
 
 void TMain::LogFile1Click() {
@@ -55,13 +55,13 @@ void TMain::Contents1Click() { desktop_.ShowHelp(0); }
 void TMain::SetRunning(bool running) {
     const bool was = Running();
     running_ = running;
-    if (Running() != was) OnRunningChange();
+    if (Running() != was) OnRunningChange_();
 }
 
 void TMain::SetBatchPhase(BatchPhase phase) {
     const bool was = Running();
     batchPhase_ = phase;
-    if (Running() != was) OnRunningChange();
+    if (Running() != was) OnRunningChange_();
 }
 
 }  // namespace twinfold

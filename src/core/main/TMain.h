@@ -80,13 +80,15 @@ public:
     // and mode, shown in the preview dialog; the run log is left alone.
     void PreviewSync1Click();
     // Every Sync command decides and writes nothing (the console's dry run);
-    // `previewLines` then hears what each would have done.
-    bool dryRun = false;
-    run::RunObserver* previewLines = nullptr;
+    // `lines` then hears what each would have done.
+    void SetDryRun(run::RunObserver* lines) {
+        dryRun_ = true;
+        previewLines_ = lines;
+    }
 
     // Workers that copy whole directories of a walk side by side; 0 copies
     // on this thread, one file after the other. As the machine has cores.
-    int syncWorkers;
+    void SetSyncWorkers(int workers) { syncWorkers_ = workers; }
 
     // The file-type box and the include/exclude filter. The exclusion pass
     // refreshes the selection summary whenever it removes entries.
@@ -125,10 +127,9 @@ public:
     // True while a Sync command or a batch runs; every other command is
     // refused then.
     bool Running() const { return running_ || batchPhase_ != BatchPhase::Idle; }
-    Signal<> OnRunningChange;
 
     // Settings files: the start-up read, loading and saving.
-    std::string DefaultSettingsFile() const { return programDir + "tfoldw.ini"; }
+    std::string DefaultSettingsFile() const { return programDir_ + "tfoldw.ini"; }
     // Where Load and Save Settings As start: the folder last used by either,
     // at first the program's.
     std::string SettingsFolder() const;
@@ -155,7 +156,6 @@ public:
     // Alt+F4 as well; false when the window should stay open.
     bool FormCloseQuery();
     void Options1Click();
-    Signal<> OnClose;
 
     // Menu commands that show other windows.
     void LogFile1Click();
@@ -168,32 +168,57 @@ public:
 
     Desktop& desktop() { return desktop_; }
 
-    TDriveComboBox DriveComboBox1;
-    TDriveComboBox DriveComboBox2;
-    TLabel SourceLabel;
-    TLabel DestLabel;
-    TDirectoryListBox SourceDirListBox;
-    TDirectoryListBox DestDirListBox;
-    TFileListBox FileList;
-    TCheckBox SyncAll;
-    TCheckBox cbSelectAll;
-    TComboBox EditFilter;
-    TLabel selsize;
-    TLabel FileCount;
+    // The window's controls.
+    TDriveComboBox& DriveComboBox1() { return DriveComboBox1_; }
+    const TDriveComboBox& DriveComboBox1() const { return DriveComboBox1_; }
+    TDriveComboBox& DriveComboBox2() { return DriveComboBox2_; }
+    const TDriveComboBox& DriveComboBox2() const { return DriveComboBox2_; }
+    TLabel& SourceLabel() { return SourceLabel_; }
+    const TLabel& SourceLabel() const { return SourceLabel_; }
+    TLabel& DestLabel() { return DestLabel_; }
+    const TLabel& DestLabel() const { return DestLabel_; }
+    TDirectoryListBox& SourceDirListBox() { return SourceDirListBox_; }
+    const TDirectoryListBox& SourceDirListBox() const { return SourceDirListBox_; }
+    TDirectoryListBox& DestDirListBox() { return DestDirListBox_; }
+    const TDirectoryListBox& DestDirListBox() const { return DestDirListBox_; }
+    TFileListBox& FileList() { return FileList_; }
+    const TFileListBox& FileList() const { return FileList_; }
+    TCheckBox& SyncAll() { return SyncAll_; }
+    const TCheckBox& SyncAll() const { return SyncAll_; }
+    TCheckBox& cbSelectAll() { return cbSelectAll_; }
+    const TCheckBox& cbSelectAll() const { return cbSelectAll_; }
+    TComboBox& EditFilter() { return EditFilter_; }
+    const TComboBox& EditFilter() const { return EditFilter_; }
+    TLabel& selsize() { return selsize_; }
+    const TLabel& selsize() const { return selsize_; }
+    TLabel& FileCount() { return FileCount_; }
+    const TLabel& FileCount() const { return FileCount_; }
     // The check mark of "Save Settings on Exit".
-    TCheckBox SaveSettingsonExit;
+    TCheckBox& SaveSettingsonExit() { return SaveSettingsonExit_; }
+    const TCheckBox& SaveSettingsonExit() const { return SaveSettingsonExit_; }
     // The window's title: the program's and the name of the settings file
     // read at start-up, loaded or saved as last ("... - tfoldw.ini").
-    TLabel Caption;
+    TLabel& Caption() { return Caption_; }
+    const TLabel& Caption() const { return Caption_; }
+    Signal<>& OnRunningChange() { return OnRunningChange_; }
+    Signal<>& OnClose() { return OnClose_; }
 
-    std::string programDir;
-    std::string currentBatchFile;
+    const std::string& programDir() const { return programDir_; }
+    // The batch file last run, saved or opened; the batch editor shares it.
+    std::string& currentBatchFile() { return currentBatchFile_; }
     // The window's size as its view last reported it, saved with the
     // settings; the start-up read sets it for the view to open at (0: the
     // window's least size).
-    std::int32_t windowWidth = 0;
-    std::int32_t windowHeight = 0;
-    bool batchRunning = false;
+    std::int32_t windowWidth() const { return windowWidth_; }
+    std::int32_t windowHeight() const { return windowHeight_; }
+    void SetWindowSize(std::int32_t width, std::int32_t height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
+    // True while a batch runs, between its entries as during them; a Sync
+    // command then keeps its "Successful!" to itself.
+    bool batchRunning() const { return batchRunning_; }
+    void SetBatchRunning(bool running) { batchRunning_ = running; }
 
 private:
     // A Sync command runs for real, or as the window's preview.
@@ -225,6 +250,31 @@ private:
     SyncOptions& Options() { return links_->options; }
     const SyncOptions& Options() const { return links_->options; }
 
+    TDriveComboBox DriveComboBox1_;
+    TDriveComboBox DriveComboBox2_;
+    TLabel SourceLabel_;
+    TLabel DestLabel_;
+    TDirectoryListBox SourceDirListBox_;
+    TDirectoryListBox DestDirListBox_;
+    TFileListBox FileList_;
+    TCheckBox SyncAll_;
+    TCheckBox cbSelectAll_;
+    TComboBox EditFilter_;
+    TLabel selsize_;
+    TLabel FileCount_;
+    TCheckBox SaveSettingsonExit_;
+    TLabel Caption_;
+    Signal<> OnRunningChange_;
+    Signal<> OnClose_;
+    std::string programDir_;
+    std::string currentBatchFile_;
+    std::int32_t windowWidth_ = 0;
+    std::int32_t windowHeight_ = 0;
+    bool batchRunning_ = false;
+    int syncWorkers_;
+    bool dryRun_ = false;
+    run::RunObserver* previewLines_ = nullptr;
+    std::function<bool()> onBatchEnd_;
     Desktop& desktop_;
     std::optional<MainLinks> links_;
     bool running_ = false;
@@ -252,7 +302,7 @@ public:
     // Called once a batch's entries are done, before its closing message:
     // the console writes its run-log files here. False when that failed,
     // which the closing message then says.
-    std::function<bool()> onBatchEnd;
+    void SetBatchEnd(std::function<bool()> onEnd) { onBatchEnd_ = std::move(onEnd); }
     // The entries of the last batch run, how many were skipped or cancelled.
     const BatchReport& LastBatch() const { return lastBatch_; }
 

@@ -34,7 +34,7 @@ protected:
 
     // Opens the editor from the main window with the source pane at `source`.
     void OpenEditor(const std::string& source = "data") {
-        ASSERT_TRUE(windows.main.SourceDirListBox.SetDirectory(dir.Path(source)).ok());
+        ASSERT_TRUE(windows.main.SourceDirListBox().SetDirectory(dir.Path(source)).ok());
         windows.main.BatchFileEditor1Click();
         ASSERT_TRUE(editor().Visible());
     }
@@ -130,9 +130,9 @@ TEST_F(BatchDlgTest, ReopeningStartsEmptyUntitledAndRereadsTheDirectory) {
 
 TEST_F(BatchDlgTest, OpeningIsRefusedWhileASyncRuns) {
     dir.CreateDirectory("dst");
-    ASSERT_TRUE(windows.main.SourceDirListBox.SetDirectory(dir.Path("data")).ok());
-    ASSERT_TRUE(windows.main.DestDirListBox.SetDirectory(dir.Path("dst")).ok());
-    windows.main.FileList.SetSelected(0, true);
+    ASSERT_TRUE(windows.main.SourceDirListBox().SetDirectory(dir.Path("data")).ok());
+    ASSERT_TRUE(windows.main.DestDirListBox().SetDirectory(dir.Path("dst")).ok());
+    windows.main.FileList().SetSelected(0, true);
     bool shownDuringRun = false;
     desktop.onPump = [&](int) {
         windows.main.BatchFileEditor1Click();
@@ -250,25 +250,25 @@ TEST_F(BatchDlgTest, SaveAsSaveNewAndOpenFollowTheFileName) {
     EXPECT_EQ(saveAs.filter, "TFold Batch (*.tfw)|*.tfw|All Files (*.*)|*.*");
     EXPECT_EQ(saveAs.defaultExtension, "tfw");
     EXPECT_EQ(saveAs.fileName, "tfoldw.tfw");
-    EXPECT_EQ(saveAs.initialDirectory, windows.main.programDir);
+    EXPECT_EQ(saveAs.initialDirectory, windows.main.programDir());
     EXPECT_TRUE(saveAs.confirmOverwrite);
     EXPECT_EQ(ReadBatchFile(night), (Names{Data("a.ini"), Data("c.ini")}));
     EXPECT_EQ(editor().batchFileName(), night);
     EXPECT_EQ(editor().Caption(), "Batch Editor (night.tfw)");
-    EXPECT_EQ(windows.main.currentBatchFile, night);
+    EXPECT_EQ(windows.main.currentBatchFile(), night);
     EXPECT_FALSE(editor().modified());
     // The runner's dialog now proposes the same file.
-    FileDialog run = BatchOpenDialog(windows.main.currentBatchFile);
+    FileDialog run = BatchOpenDialog(windows.main.currentBatchFile());
     EXPECT_EQ(run.fileName, "night.tfw");
     EXPECT_EQ(run.initialDirectory, dir.Path("jobs") + "/");
 
     editor().SpeedButton3Click();  // nothing selected, still a change
     Add({"e.ini"});
-    windows.main.currentBatchFile = dir.Path("elsewhere.tfw");
+    windows.main.currentBatchFile() = dir.Path("elsewhere.tfw");
     editor().Save1Click();
     EXPECT_EQ(desktop.fileDialogs.size(), 1u);
     EXPECT_EQ(ReadBatchFile(night), (Names{Data("a.ini"), Data("c.ini"), Data("e.ini")}));
-    EXPECT_EQ(windows.main.currentBatchFile, night);
+    EXPECT_EQ(windows.main.currentBatchFile(), night);
     EXPECT_EQ(editor().Caption(), "Batch Editor (night.tfw)");
     EXPECT_FALSE(editor().modified());
 
@@ -276,7 +276,7 @@ TEST_F(BatchDlgTest, SaveAsSaveNewAndOpenFollowTheFileName) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(Entries().empty());
     EXPECT_EQ(editor().Caption(), "Batch Editor (Untitled)");
-    EXPECT_EQ(windows.main.currentBatchFile, night);
+    EXPECT_EQ(windows.main.currentBatchFile(), night);
 
     desktop.fileAnswers = {night};
     editor().Open1Click();
@@ -303,7 +303,7 @@ TEST_F(BatchDlgTest, SaveOnAnUntitledListIsSaveAsAndCancellingChangesNothing) {
     EXPECT_EQ(editor().batchFileName(), "Untitled");
     EXPECT_EQ(editor().Caption(), "Batch Editor (Untitled)");
     EXPECT_TRUE(editor().modified());
-    EXPECT_EQ(windows.main.currentBatchFile, windows.main.programDir + "tfoldw.tfw");
+    EXPECT_EQ(windows.main.currentBatchFile(), windows.main.programDir() + "tfoldw.tfw");
     EXPECT_FALSE(dir.Exists("prog/tfoldw.tfw"));
 
     desktop.fileAnswers = {dir.Path("jobs/day.tfw")};
@@ -327,7 +327,7 @@ TEST_F(BatchDlgTest, OpenReplacesAChangedListWithoutAsking) {
     editor().Open1Click();
     EXPECT_EQ(Entries(), (Names{"/x/one.ini", "/x/two.ini"}));
     EXPECT_EQ(editor().Caption(), "Batch Editor (old.tfw)");
-    EXPECT_EQ(windows.main.currentBatchFile, dir.Path("jobs/old.tfw"));
+    EXPECT_EQ(windows.main.currentBatchFile(), dir.Path("jobs/old.tfw"));
     EXPECT_FALSE(editor().modified());
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -348,12 +348,12 @@ TEST_F(BatchDlgTest, AFailedWriteKeepsNameCaptionCurrentFileAndModified) {
     const std::string five = dir.Path("jobs/five.tfw");
     dir.MakeReadOnly("jobs/five.tfw");
     Add({"a.ini"});
-    windows.main.currentBatchFile = dir.Path("jobs/proposed.tfw");
+    windows.main.currentBatchFile() = dir.Path("jobs/proposed.tfw");
 
     editor().Save1Click();
     EXPECT_EQ(desktop.Texts(), Names{"Unable to write to " + five});
     EXPECT_TRUE(editor().modified());
-    EXPECT_EQ(windows.main.currentBatchFile, dir.Path("jobs/proposed.tfw"));
+    EXPECT_EQ(windows.main.currentBatchFile(), dir.Path("jobs/proposed.tfw"));
     EXPECT_EQ(ReadBatchFile(five).size(), 5u);
 
     desktop.fileAnswers = {five};
@@ -361,7 +361,7 @@ TEST_F(BatchDlgTest, AFailedWriteKeepsNameCaptionCurrentFileAndModified) {
     EXPECT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(editor().batchFileName(), five);
     EXPECT_TRUE(editor().modified());
-    EXPECT_EQ(windows.main.currentBatchFile, dir.Path("jobs/proposed.tfw"));
+    EXPECT_EQ(windows.main.currentBatchFile(), dir.Path("jobs/proposed.tfw"));
 
     // Save As into a directory that is gone keeps the old name too.
     desktop.fileAnswers = {dir.Path("gone/new.tfw")};
@@ -370,7 +370,7 @@ TEST_F(BatchDlgTest, AFailedWriteKeepsNameCaptionCurrentFileAndModified) {
     EXPECT_EQ(editor().batchFileName(), five);
     EXPECT_EQ(editor().Caption(), "Batch Editor (five.tfw)");
     EXPECT_TRUE(editor().modified());
-    EXPECT_EQ(windows.main.currentBatchFile, dir.Path("jobs/proposed.tfw"));
+    EXPECT_EQ(windows.main.currentBatchFile(), dir.Path("jobs/proposed.tfw"));
 }
 
 TEST_F(BatchDlgTest, NewAndExitAskOnlyWhenTheListChanged) {

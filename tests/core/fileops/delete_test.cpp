@@ -43,8 +43,8 @@ protected:
     }
 
     void OpenPanes(const std::string& source, const std::string& dest) {
-        ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path(source)).ok());
-        ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path(dest)).ok());
+        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(source)).ok());
+        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path(dest)).ok());
     }
 
     // Opens the dialog, types `field`, sets the check box and presses OK.
@@ -83,9 +83,9 @@ TEST_F(DeleteTest, FilesOnlyDeletesEveryFileAndKeepsSubdirectoriesAndPanes) {
 
     EXPECT_EQ(Tree(dir.Path("data/T")), (Names{"sub", "sub/inner.txt"}));
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("data/T"));
-    EXPECT_EQ(main().DestDirListBox.Directory(), dir.Path("other"));
-    EXPECT_EQ(main().FileList.Count(), 0);
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data/T"));
+    EXPECT_EQ(main().DestDirListBox().Directory(), dir.Path("other"));
+    EXPECT_EQ(main().FileList().Count(), 0);
     EXPECT_EQ(box().DelDirList.Directory(), dir.Path("data/T"));
     EXPECT_FALSE(box().Visible());
     EXPECT_FALSE(desktop.busy);
@@ -120,11 +120,11 @@ TEST_F(DeleteTest, WholeTreeGoesAndPanesThatShowedItMoveToItsParent) {
     EXPECT_FALSE(dir.Exists("data/T"));
     EXPECT_TRUE(dir.Exists("data/keep"));
     EXPECT_TRUE(desktop.boxes.empty());
-    for (TDirectoryListBox* pane : {&main().SourceDirListBox, &main().DestDirListBox}) {
+    for (TDirectoryListBox* pane : {&main().SourceDirListBox(), &main().DestDirListBox()}) {
         EXPECT_EQ(pane->Directory(), dir.Path("data"));
         EXPECT_EQ(Subdirectories(*pane), Names{"keep"});
     }
-    EXPECT_EQ(main().FileList.Directory(), dir.Path("data"));
+    EXPECT_EQ(main().FileList().Directory(), dir.Path("data"));
     EXPECT_EQ(box().DelDirList.Directory(), dir.Path("data"));
 }
 
@@ -168,8 +168,8 @@ TEST_F(DeleteTest, ReadOnlyFileLeavesItsChainOfDirectoriesWithOneMessageEach) {
     EXPECT_EQ(desktop.boxes[1].detail, "Directory not empty: A (not empty).");
     EXPECT_EQ(Tree(dir.Path("data/T")), (Names{"A", "A/locked.txt"}));
     EXPECT_EQ(dir.ReadFile("data/T/A/locked.txt"), "locked");
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("data"));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox), Names{"T"});
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data"));
+    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), Names{"T"});
 }
 
 TEST_F(DeleteTest, HiddenSubdirectoryIsNeverEnteredAndKeepsItsParent) {
@@ -293,8 +293,8 @@ TEST_F(DeleteTest, RefusedInputsDeleteNothingAndSayWhy) {
         EXPECT_EQ(desktop.Texts(), (Names{c.message, c.message}));
         EXPECT_EQ(desktop.boxes[0].kind, BoxKind::Plain);
         EXPECT_EQ(Tree(t), (Names{"a.txt", "sub", "sub/b.txt"}));
-        EXPECT_EQ(main().SourceDirListBox.Directory(), t);
-        EXPECT_EQ(main().DestDirListBox.Directory(), t);
+        EXPECT_EQ(main().SourceDirListBox().Directory(), t);
+        EXPECT_EQ(main().DestDirListBox().Directory(), t);
         EXPECT_FALSE(box().Visible());
         EXPECT_FALSE(desktop.busy);
     }
@@ -324,8 +324,8 @@ TEST_F(DeleteTest, TrailingSeparatorStillNamesThePanesDirectory) {
     Delete(dir.Path("data/T") + "/", true);
 
     EXPECT_FALSE(dir.Exists("data/T"));
-    EXPECT_EQ(main().DestDirListBox.Directory(), dir.Path("data"));
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("other"));
+    EXPECT_EQ(main().DestDirListBox().Directory(), dir.Path("data"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("other"));
 }
 
 TEST_F(DeleteTest, PaneBelowTheTreeStaysAndShowsOnlyItsAncestors) {
@@ -335,8 +335,8 @@ TEST_F(DeleteTest, PaneBelowTheTreeStaysAndShowsOnlyItsAncestors) {
     Delete(dir.Path("data/T"), true);
 
     EXPECT_FALSE(dir.Exists("data/T"));
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("data/T/A"));
-    EXPECT_TRUE(Subdirectories(main().SourceDirListBox).empty());
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data/T/A"));
+    EXPECT_TRUE(Subdirectories(main().SourceDirListBox()).empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(DeleteTest, ATreeGoesOnlyWhenConfirmedAndTheBoxStartsUntickedEachTime) {
                                   "? This cannot be undone.");
     EXPECT_TRUE(question->noByDefault);
     EXPECT_EQ(Tree(dir.Path("data/T")).size(), 7u);
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("data/T"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data/T"));
     EXPECT_TRUE(desktop.boxes.empty());
 }
 

@@ -21,7 +21,7 @@ const std::string kUnfinished = "Batch Process Sync finished with problems: ";
 class BatchRunnerTest : public ::testing::Test {
 protected:
     // One file after the other, so that a test can cancel at a known file.
-    BatchRunnerTest() : windows(desktop, dir.ProgramDir()) { main().syncWorkers = 0; }
+    BatchRunnerTest() : windows(desktop, dir.ProgramDir()) { main().SetSyncWorkers(0); }
 
     // A settings file with every key; the entry copies `source` to `dest`.
     std::string Settings(const std::string& name, SyncSettings settings) {
@@ -59,9 +59,9 @@ TEST_F(BatchRunnerTest, AMissingBatchFileIsNamedWithTheReasonInAnErrorBox) {
                                                         ": No such file or directory"});
     EXPECT_EQ(desktop.boxes[0].kind, BoxKind::Error);
     EXPECT_EQ(desktop.boxes[0].caption, kAppTitle);
-    EXPECT_FALSE(main().batchRunning);
+    EXPECT_FALSE(main().batchRunning());
     EXPECT_FALSE(main().Running());
-    EXPECT_EQ(main().currentBatchFile, path);
+    EXPECT_EQ(main().currentBatchFile(), path);
     EXPECT_EQ(main().LastBatch().entries, 0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(BatchRunnerTest, EntriesRunInOrderWithoutTheSyncSuccessMessages) {
     dir.CreateDirectory("b-copy");
     const std::string batch = Batch({Tree("a.ini", "a", "a-copy"), Tree("b.ini", "b", "b-copy")});
     bool batchRunningDuringSync = false;
-    desktop.onPump = [&](int) { batchRunningDuringSync = main().batchRunning; };
+    desktop.onPump = [&](int) { batchRunningDuringSync = main().batchRunning(); };
 
     main().ExecuteBatch(batch);
 
@@ -83,10 +83,10 @@ TEST_F(BatchRunnerTest, EntriesRunInOrderWithoutTheSyncSuccessMessages) {
     EXPECT_EQ(dir.Modified("b-copy/three.txt"), kStamp);
     EXPECT_TRUE(batchRunningDuringSync);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{kClosing});
-    EXPECT_FALSE(main().batchRunning);
+    EXPECT_FALSE(main().batchRunning());
     // The panes stay where the last entry left them.
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("b"));
-    EXPECT_EQ(main().DestDirListBox.Directory(), dir.Path("b-copy"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("b"));
+    EXPECT_EQ(main().DestDirListBox().Directory(), dir.Path("b-copy"));
     EXPECT_EQ(main().LastBatch().entries, 2);
     EXPECT_TRUE(main().LastBatch().Clean());
 }
@@ -158,7 +158,7 @@ TEST_F(BatchRunnerTest, InvalidEntriesAreSkippedWithTheirMessageAndTheRunGoesOn)
         EXPECT_EQ(desktop.boxes[1].text, c.message);
         EXPECT_EQ(desktop.boxes[2].text, kUnfinished + "2 of 2 entries did not sync completely.");
         EXPECT_EQ(main().LastBatch().skipped, 2);
-        EXPECT_FALSE(main().batchRunning);
+        EXPECT_FALSE(main().batchRunning());
     }
 }
 
@@ -174,9 +174,9 @@ TEST_F(BatchRunnerTest, ASkippedEntryStillLeavesItsSettingsInTheWindows) {
     main().ExecuteBatch(Batch({Settings("skip.ini", s)}));
 
     EXPECT_EQ(main().LastBatch().skipped, 1);
-    EXPECT_EQ(main().EditFilter.ItemIndex(), 3);
-    EXPECT_TRUE(main().SyncAll.Checked());
-    EXPECT_FALSE(main().cbSelectAll.Enabled());
+    EXPECT_EQ(main().EditFilter().ItemIndex(), 3);
+    EXPECT_TRUE(main().SyncAll().Checked());
+    EXPECT_FALSE(main().cbSelectAll().Enabled());
     EXPECT_EQ(options().includeFilters(), "*.txt;*.doc;");
     EXPECT_EQ(options().excludeFilters(), "~*;");
     EXPECT_EQ(options().CopyBufferSize(), 262144);
@@ -186,17 +186,17 @@ TEST_F(BatchRunnerTest, ASkippedEntryStillLeavesItsSettingsInTheWindows) {
 }
 
 TEST_F(BatchRunnerTest, AMissingSettingsFileAppliesTheDefaults) {
-    main().EditFilter.SetItemIndex(2);
-    main().SyncAll.SetChecked(true);
+    main().EditFilter().SetItemIndex(2);
+    main().SyncAll().SetChecked(true);
     SyncSettings before;
     before.Include = "*.x;";
     before.CopyBuffer = 1048576;
     options().Apply(before);
     main().ExecuteBatch(Batch({dir.Path("absent.ini")}));
 
-    EXPECT_EQ(main().EditFilter.ItemIndex(), 0);
-    EXPECT_FALSE(main().SyncAll.Checked());
-    EXPECT_TRUE(main().cbSelectAll.Enabled());
+    EXPECT_EQ(main().EditFilter().ItemIndex(), 0);
+    EXPECT_FALSE(main().SyncAll().Checked());
+    EXPECT_TRUE(main().cbSelectAll().Enabled());
     EXPECT_EQ(options().includeFilters(), "");
     EXPECT_EQ(options().CopyBufferSize(), 32768);
     EXPECT_EQ(options().CheckedButton(), CopyBufferButton::Mem32K);
@@ -207,7 +207,7 @@ TEST_F(BatchRunnerTest, AFileTypeOutsideTheListChoosesNone) {
     SyncSettings s;
     s.Filetype = 9;
     main().ExecuteBatch(Batch({Settings("odd.ini", s)}));
-    EXPECT_EQ(main().EditFilter.ItemIndex(), -1);
+    EXPECT_EQ(main().EditFilter().ItemIndex(), -1);
 }
 
 // The file type is applied before the entry's own patterns: a custom type
@@ -279,7 +279,7 @@ TEST_F(BatchRunnerTest, SelectAllMarksEveryFileAndWithoutItNothingIsSelected) {
     EXPECT_EQ(desktop.Texts(),
               (std::vector<std::string>{"No items selected to sync!", "No items selected to sync!",
                                         kUnfinished + "2 of 3 entries did not sync completely."}));
-    EXPECT_FALSE(main().cbSelectAll.Checked());
+    EXPECT_FALSE(main().cbSelectAll().Checked());
 }
 
 TEST_F(BatchRunnerTest, ADestinationEndingInASeparatorThatExistsRuns) {
@@ -344,7 +344,7 @@ TEST_F(BatchRunnerTest, NoOtherCommandStartsWhileABatchRuns) {
     const std::string second = dir.Path("second.tfw");
     ASSERT_TRUE(test::Shown(WriteBatchFile(second, {Tree("o.ini", "src", "other")}), desktop));
     int changes = 0;
-    const Connection mainRunningChange = main().OnRunningChange.Connect([&] { ++changes; });
+    const Connection mainRunningChange = main().OnRunningChange().Connect([&] { ++changes; });
     std::vector<bool> running;
     desktop.fileAnswers.push_back(second);
     desktop.onPump = [&](int) {
@@ -366,7 +366,7 @@ TEST_F(BatchRunnerTest, NoOtherCommandStartsWhileABatchRuns) {
     EXPECT_FALSE(windows.logFile.Visible());
     EXPECT_FALSE(dir.Exists("other/a.txt"));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{kClosing});
-    EXPECT_EQ(main().currentBatchFile, batch);
+    EXPECT_EQ(main().currentBatchFile(), batch);
     EXPECT_EQ(success().Count(), 2u);
 }
 
@@ -432,7 +432,7 @@ TEST(BatchRunnerStop, AStopRequestEndsTheBatchBeforeTheNextEntry) {
     EXPECT_FALSE(dir.Exists("b-copy/2.txt"));
     EXPECT_TRUE(desktop.Texts().empty());
     EXPECT_TRUE(windows.main.LastBatch().interrupted);
-    EXPECT_FALSE(windows.main.batchRunning);
+    EXPECT_FALSE(windows.main.batchRunning());
     EXPECT_FALSE(windows.main.Running());
 }
 

@@ -35,16 +35,16 @@ protected:
     }
 
     void Open() {
-        ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src")).ok());
-        ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
+        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
+        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     }
 
     void Select(const Names& names) {
-        for (int i = 0; i < main().FileList.Count(); ++i) {
+        for (int i = 0; i < main().FileList().Count(); ++i) {
             for (const auto& name : names) {
-                if (main().FileList.Items()[i].text != name) continue;
-                main().FileList.SetSelected(i, true);
-                main().FileList.SetItemIndex(i);
+                if (main().FileList().Items()[i].text != name) continue;
+                main().FileList().SetSelected(i, true);
+                main().FileList().SetItemIndex(i);
             }
         }
     }
@@ -73,8 +73,8 @@ TEST_F(FileCommandsTest, DeleteOneFileAsksWithItsPathAndReloads) {
     EXPECT_EQ(desktop.boxes[0].text, "Delete File: " + dir.Path("src/a.txt") + "?");
     EXPECT_FALSE(dir.Exists("src/a.txt"));
     EXPECT_TRUE(dir.Exists("src/b.txt"));
-    EXPECT_EQ(Texts(main().FileList), Names{"b.txt"});
-    EXPECT_EQ(main().FileCount.Caption(), "Total Files Selected: 0");
+    EXPECT_EQ(Texts(main().FileList()), Names{"b.txt"});
+    EXPECT_EQ(main().FileCount().Caption(), "Total Files Selected: 0");
 }
 
 TEST_F(FileCommandsTest, DeleteAnsweredNoKeepsTheFilesAndClearsTheSelection) {
@@ -87,7 +87,7 @@ TEST_F(FileCommandsTest, DeleteAnsweredNoKeepsTheFilesAndClearsTheSelection) {
         main().Delete1Click();
         EXPECT_TRUE(dir.Exists("src/a.txt"));
         EXPECT_TRUE(dir.Exists("src/b.txt"));
-        EXPECT_EQ(main().FileList.SelCount(), 0);
+        EXPECT_EQ(main().FileList().SelCount(), 0);
     }
     EXPECT_EQ(desktop.boxes.size(), 2u);
 }
@@ -101,7 +101,7 @@ TEST_F(FileCommandsTest, DeleteWithNothingSelectedAsksNothingButReReadsTheList) 
 
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(dir.Exists("src/a.txt"));
-    EXPECT_EQ(Texts(main().FileList), (Names{"a.txt", "late.txt"}));
+    EXPECT_EQ(Texts(main().FileList()), (Names{"a.txt", "late.txt"}));
 }
 
 TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
@@ -117,7 +117,7 @@ TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
     EXPECT_FALSE(dir.Exists("src/a.txt"));
     EXPECT_FALSE(dir.Exists("src/c.txt"));
     EXPECT_EQ(dir.ReadFile("src/b.txt"), "b.txt");
-    EXPECT_EQ(Texts(main().FileList), (Names{"b.txt", "keep.txt"}));
+    EXPECT_EQ(Texts(main().FileList()), (Names{"b.txt", "keep.txt"}));
 }
 
 TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPaneMovedLast) {
@@ -128,10 +128,10 @@ TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPane
     Open();
     Select({"a.txt", "b.txt"});
     // The destination pane leaves the process in its directory.
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.path()).ok());
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.path()).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     // The focus rests on an unmarked entry; the question still names the source.
-    main().FileList.SetItemIndex(-1);
+    main().FileList().SetItemIndex(-1);
 
     main().Delete1Click();
 
@@ -209,7 +209,7 @@ TEST_F(FileCommandsTest, RenameOutcomes) {
         tree.CreateFile("src/a.txt", "a");
         tree.CreateFile("src/b.txt", "b");
         tree.CreateDirectory("src/sub");
-        ASSERT_TRUE(main().SourceDirListBox.SetDirectory(tree.Path("src")).ok());
+        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(tree.Path("src")).ok());
         Select({"a.txt"});
         desktop.boxes.clear();
         desktop.prompts.clear();
@@ -224,8 +224,8 @@ TEST_F(FileCommandsTest, RenameOutcomes) {
         }
         EXPECT_EQ(tree.ReadFile(c.movedTo), "a");
         EXPECT_EQ(tree.ReadFile("src/b.txt"), "b");
-        EXPECT_EQ(Texts(main().FileList), c.sourceAfter);
-        EXPECT_EQ(main().FileList.SelCount(), 0);
+        EXPECT_EQ(Texts(main().FileList()), c.sourceAfter);
+        EXPECT_EQ(main().FileList().SelCount(), 0);
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(FileCommandsTest, RenameWithNothingSelectedNeitherAsksNorReloads) {
     main().Rename1Click();
 
     EXPECT_TRUE(desktop.prompts.empty());
-    EXPECT_EQ(Texts(main().FileList), Names{"a.txt"});
+    EXPECT_EQ(Texts(main().FileList()), Names{"a.txt"});
 }
 
 TEST_F(FileCommandsTest, RenameOfAReadOnlyFileMovesIt) {
@@ -264,7 +264,7 @@ TEST_F(FileCommandsTest, MakeDirectoryCreatesEveryMissingLevel) {
     EXPECT_EQ(desktop.prompts,
               Names{"Create Directory|Enter New Directory Name:|" + dir.Path("src")});
     EXPECT_TRUE(fs::is_directory(dir.Path("src/NEW/SUB")));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox), Names{"NEW"});
+    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), Names{"NEW"});
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -278,7 +278,7 @@ TEST_F(FileCommandsTest, MakeDirectoryOnTheDestinationPane) {
               Names{"Create Directory|Enter New Directory Name:|" + dir.Path("dst")});
     EXPECT_TRUE(fs::is_directory(dir.Path("dst/made")));
     EXPECT_FALSE(dir.Exists("src/made"));
-    EXPECT_EQ(Subdirectories(main().DestDirListBox), Names{"made"});
+    EXPECT_EQ(Subdirectories(main().DestDirListBox()), Names{"made"});
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePane) {
@@ -292,7 +292,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePan
         main().MakeDirectorySDClick();
 
         EXPECT_TRUE(desktop.boxes.empty());
-        const Names names = Subdirectories(main().SourceDirListBox);
+        const Names names = Subdirectories(main().SourceDirListBox());
         EXPECT_NE(std::find(names.begin(), names.end(), late), names.end());
     }
     // Nothing but what the test made itself.
@@ -311,7 +311,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithABareNameMakesItInThePanesDirectory) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(dir.Exists("src/NEW"));
     EXPECT_FALSE(dir.Exists("dst/NEW"));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox), (Names{"late", "NEW"}));
+    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), (Names{"late", "NEW"}));
 }
 
 // --- Delete directory -----------------------------------------------------

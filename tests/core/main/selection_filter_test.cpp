@@ -23,19 +23,20 @@ protected:
     MainWindowModelTest() : windows(desktop, dir.ProgramDir()) {}
 
     void Open(const std::string& relative) {
-        ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path(relative)).ok());
+        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(relative)).ok());
     }
 
     void SelectNamed(const std::vector<std::string>& names) {
-        for (int i = 0; i < main().FileList.Count(); ++i) {
+        for (int i = 0; i < main().FileList().Count(); ++i) {
             for (const auto& name : names) {
-                if (main().FileList.Items()[i].text == name) main().FileList.SetSelected(i, true);
+                if (main().FileList().Items()[i].text == name)
+                    main().FileList().SetSelected(i, true);
             }
         }
-        main().FileList.Click();
+        main().FileList().Click();
     }
 
-    void ChooseFileType(int position) { main().EditFilter.Choose(position); }
+    void ChooseFileType(int position) { main().EditFilter().Choose(position); }
 
     TMain& main() { return windows.main; }
     void SetPatterns(const std::string& include, const std::string& exclude) {
@@ -44,8 +45,8 @@ protected:
         settings.Exclude = exclude;
         windows.options.Apply(settings);
     }
-    std::string Size() { return main().selsize.Caption(); }
-    std::string Count() { return main().FileCount.Caption(); }
+    std::string Size() { return main().selsize().Caption(); }
+    std::string Count() { return main().FileCount().Caption(); }
 
     test::CurrentDirectoryGuard cwd;
     test::TestDir dir;
@@ -98,31 +99,31 @@ TEST_F(MainWindowModelTest, SelectAllFollowsTheSelectionAndTheSyncAllBox) {
     dir.CreateDirectory("empty");
     Open("d");
     main().SelectAll1Click();
-    EXPECT_TRUE(main().cbSelectAll.Checked());
-    EXPECT_EQ(main().FileList.SelCount(), 2);
+    EXPECT_TRUE(main().cbSelectAll().Checked());
+    EXPECT_EQ(main().FileList().SelCount(), 2);
     EXPECT_EQ(Size(), "Selected Size: 3 Bytes");
 
     // Deselecting one entry unchecks the box; the rest stay marked.
-    main().FileList.SetSelected(0, false);
-    main().FileList.Click();
-    EXPECT_FALSE(main().cbSelectAll.Checked());
-    EXPECT_EQ(main().FileList.SelCount(), 1);
+    main().FileList().SetSelected(0, false);
+    main().FileList().Click();
+    EXPECT_FALSE(main().cbSelectAll().Checked());
+    EXPECT_EQ(main().FileList().SelCount(), 1);
 
     // Sync All only greys the box; the menu command still selects.
-    main().SyncAll.SetChecked(true);
-    EXPECT_FALSE(main().cbSelectAll.Enabled());
-    EXPECT_EQ(main().FileList.SelCount(), 1);
+    main().SyncAll().SetChecked(true);
+    EXPECT_FALSE(main().cbSelectAll().Enabled());
+    EXPECT_EQ(main().FileList().SelCount(), 1);
     main().SelectAll1Click();
-    EXPECT_TRUE(main().cbSelectAll.Checked());
-    EXPECT_EQ(main().FileList.SelCount(), 2);
-    main().SyncAll.SetChecked(false);
-    EXPECT_TRUE(main().cbSelectAll.Enabled());
+    EXPECT_TRUE(main().cbSelectAll().Checked());
+    EXPECT_EQ(main().FileList().SelCount(), 2);
+    main().SyncAll().SetChecked(false);
+    EXPECT_TRUE(main().cbSelectAll().Enabled());
 
     // An empty directory keeps the box; one with files clears it.
     Open("empty");
-    EXPECT_TRUE(main().cbSelectAll.Checked());
+    EXPECT_TRUE(main().cbSelectAll().Checked());
     Open("d");
-    EXPECT_FALSE(main().cbSelectAll.Checked());
+    EXPECT_FALSE(main().cbSelectAll().Checked());
     EXPECT_EQ(Count(), "Total Files Selected: 0");
 }
 
@@ -131,7 +132,7 @@ TEST_F(MainWindowModelTest, SummaryCountsSourceFilesOnlyAndVanishedOnesAsNothing
     dir.CreateFile("src/gone.txt", std::string(4096, 'g'));
     dir.CreateFile("dst/a.txt", std::string(10240, 'd'));
     Open("src");
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     std::remove(dir.Path("src/gone.txt").c_str());
     SelectNamed({"a.txt", "gone.txt"});
     EXPECT_EQ(Size(), "Selected Size: 2 KBytes");
@@ -146,12 +147,12 @@ TEST_F(MainWindowModelTest, CustomFilterIncludesThenExcludesInEveryDirectory) {
     SetPatterns("*.txt;*.doc;", "a*.*;");
     Open("d");
     ChooseFileType(1);
-    EXPECT_EQ(Names(main().FileList), (std::vector<std::string>{"banana.txt", "cherry.doc"}));
+    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"banana.txt", "cherry.doc"}));
 
     // A walk keeps the filter in force in each directory it visits.
     dir.CreateDirectory("out");
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("out")).ok());
-    main().SyncAll.SetChecked(true);
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("out")).ok());
+    main().SyncAll().SetChecked(true);
     main().SyncBtnClick();
     EXPECT_TRUE(dir.Exists("out/sub/berry.txt"));
     EXPECT_FALSE(dir.Exists("out/sub/apricot.txt"));
@@ -161,16 +162,16 @@ TEST_F(MainWindowModelTest, CustomFilterIncludesThenExcludesInEveryDirectory) {
 
     // Changing directory lists the new one filtered.
     Open("d/sub");
-    EXPECT_EQ(Names(main().FileList), std::vector<std::string>{"berry.txt"});
+    EXPECT_EQ(Names(main().FileList()), std::vector<std::string>{"berry.txt"});
 
     // Back to all files: the excluded ones return, although the mask was "*.*".
     SetPatterns("", "a*.*;");
     Open("d");
     ChooseFileType(1);
-    EXPECT_EQ(main().FileList.Mask(), "*.*");
-    EXPECT_EQ(main().FileList.Count(), 4);
+    EXPECT_EQ(main().FileList().Mask(), "*.*");
+    EXPECT_EQ(main().FileList().Count(), 4);
     ChooseFileType(0);
-    EXPECT_EQ(main().FileList.Count(), 6);
+    EXPECT_EQ(main().FileList().Count(), 6);
 }
 
 TEST_F(MainWindowModelTest, FixedFileTypesIgnoreThePatternsAndDoNotReReadWhenUnchanged) {
@@ -180,21 +181,21 @@ TEST_F(MainWindowModelTest, FixedFileTypesIgnoreThePatternsAndDoNotReReadWhenUnc
     SetPatterns("", "a*;");
     Open("d");
     ChooseFileType(2);
-    EXPECT_EQ(Names(main().FileList), (std::vector<std::string>{"a.xls", "b.xls"}));
+    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"a.xls", "b.xls"}));
 
     // The same entry again re-reads nothing: the marks survive.
-    main().FileList.SetSelected(1, true);
+    main().FileList().SetSelected(1, true);
     ChooseFileType(2);
-    EXPECT_TRUE(main().FileList.Selected(1));
+    EXPECT_TRUE(main().FileList().Selected(1));
     ChooseFileType(4);
-    EXPECT_EQ(Names(main().FileList), std::vector<std::string>{"c.doc"});
+    EXPECT_EQ(Names(main().FileList()), std::vector<std::string>{"c.doc"});
 
     // "All files" always re-reads, which clears the marks.
     ChooseFileType(0);
-    main().FileList.SetSelected(0, true);
+    main().FileList().SetSelected(0, true);
     ChooseFileType(0);
-    EXPECT_EQ(main().FileList.SelCount(), 0);
-    EXPECT_EQ(main().FileList.Count(), 3);
+    EXPECT_EQ(main().FileList().SelCount(), 0);
+    EXPECT_EQ(main().FileList().Count(), 3);
 }
 
 TEST_F(MainWindowModelTest, CustomFilterWithoutPatternsListsEverythingAndExcludesEveryOccurrence) {
@@ -202,12 +203,12 @@ TEST_F(MainWindowModelTest, CustomFilterWithoutPatternsListsEverythingAndExclude
     dir.CreateFile("d/b.txt", "x");
     Open("d");
     ChooseFileType(1);
-    EXPECT_EQ(main().FileList.Count(), 2);
+    EXPECT_EQ(main().FileList().Count(), 2);
     // A pattern given twice lists a file twice; an excluded name goes in
     // every occurrence, a kept one stays twice.
     SetPatterns("*.txt;*.txt;", "a.txt;");
     main().EditFilterChange();
-    EXPECT_EQ(Names(main().FileList), (std::vector<std::string>{"b.txt", "b.txt"}));
+    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"b.txt", "b.txt"}));
 }
 
 }  // namespace

@@ -43,17 +43,16 @@ TEST_F(SettingsCommandsTest, FirstStartWritesFiveKeysAndALaterSaveAddsTheRestInO
     const std::string src = dir.Path("src");
     EXPECT_EQ(Ini(), "[Settings]\nSourceDir=" + src + "\nDestDir=" + src +
                          "\nSyncAll=0\nSelectAll=0\nSaveSettings=1\n");
-    EXPECT_TRUE(main.SaveSettingsonExit.Checked());
-    EXPECT_EQ(main.EditFilter.ItemIndex(), -1);
+    EXPECT_TRUE(main.SaveSettingsonExit().Checked());
+    EXPECT_EQ(main.EditFilter().ItemIndex(), -1);
     EXPECT_TRUE(desktop.boxes.empty());
 
-    ASSERT_TRUE(main.DestDirListBox.SetDirectory(dir.Path("dst")).ok());
+    ASSERT_TRUE(main.DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     SyncSettings edited;
     edited.Exclude = "*.bak;";
     edited.CopyBuffer = 131072;
     windows->options.Apply(edited);
-    main.windowWidth = 900;
-    main.windowHeight = 540;
+    main.SetWindowSize(900, 540);
     main.SaveDefaultSettings1Click();
     EXPECT_EQ(Ini(), "[Settings]\nSourceDir=" + src + "\nDestDir=" + dir.Path("dst") +
                          "\nSyncAll=0\nSelectAll=0\nSaveSettings=1\nBatchDir=" + prog +
@@ -72,18 +71,18 @@ TEST_F(SettingsCommandsTest, StartUpReadAppliesTheStoredValuesAndTheFileType) {
                                           "Exclude=skip*;\nCopyBuffer=0x20000\nFiletype=1\n");
     Windows& started = Start();
     TMain& main = started.main;
-    EXPECT_EQ(main.SourceDirListBox.Directory(), dir.Path("src"));
-    EXPECT_EQ(main.DestDirListBox.Directory(), dir.Path("dst"));
-    EXPECT_TRUE(main.SaveSettingsonExit.Checked());  // missing key: checked at start-up
-    EXPECT_TRUE(main.SyncAll.Checked());
-    EXPECT_FALSE(main.cbSelectAll.Enabled());
-    EXPECT_EQ(main.windowWidth, 900);
-    EXPECT_EQ(main.windowHeight, 0);  // below zero: the least height
+    EXPECT_EQ(main.SourceDirListBox().Directory(), dir.Path("src"));
+    EXPECT_EQ(main.DestDirListBox().Directory(), dir.Path("dst"));
+    EXPECT_TRUE(main.SaveSettingsonExit().Checked());  // missing key: checked at start-up
+    EXPECT_TRUE(main.SyncAll().Checked());
+    EXPECT_FALSE(main.cbSelectAll().Enabled());
+    EXPECT_EQ(main.windowWidth(), 900);
+    EXPECT_EQ(main.windowHeight(), 0);  // below zero: the least height
     EXPECT_EQ(started.options.CopyBufferSize(), 131072);
     EXPECT_EQ(started.options.IncludeList.Items(), std::vector<std::string>{"*.doc"});
     // The custom filter is in force from the first display.
-    ASSERT_EQ(main.FileList.Count(), 1);
-    EXPECT_EQ(main.FileList.Items()[0].text, "a.doc");
+    ASSERT_EQ(main.FileList().Count(), 1);
+    EXPECT_EQ(main.FileList().Items()[0].text, "a.doc");
 }
 
 TEST_F(SettingsCommandsTest, LoadAppliesEveryKeyAndMissingKeysTakeTheirDefaults) {
@@ -95,11 +94,11 @@ TEST_F(SettingsCommandsTest, LoadAppliesEveryKeyAndMissingKeysTakeTheirDefaults)
                        "\nSelectAll=1\nBatchDir=/jobs/night.tfw\n[Options]\nInclude=*.txt;;*.doc;\n"
                        "CopyBuffer=100000\nFiletype=4\n");
     main.LoadSettingsFile(path);
-    EXPECT_FALSE(main.SaveSettingsonExit.Checked());  // missing key: unchecked by a load
-    EXPECT_EQ(main.currentBatchFile, "/jobs/night.tfw");
-    EXPECT_EQ(main.EditFilter.ItemIndex(), 4);
-    EXPECT_EQ(main.FileList.Mask(), "*.doc");
-    EXPECT_TRUE(main.cbSelectAll.Checked());
+    EXPECT_FALSE(main.SaveSettingsonExit().Checked());  // missing key: unchecked by a load
+    EXPECT_EQ(main.currentBatchFile(), "/jobs/night.tfw");
+    EXPECT_EQ(main.EditFilter().ItemIndex(), 4);
+    EXPECT_EQ(main.FileList().Mask(), "*.doc");
+    EXPECT_TRUE(main.cbSelectAll().Checked());
     EXPECT_EQ(windows->options.includeFilters(), "*.txt;;*.doc;");
     EXPECT_EQ(windows->options.IncludeList.Items(),
               (std::vector<std::string>{"*.txt", "", "*.doc"}));
@@ -111,9 +110,9 @@ TEST_F(SettingsCommandsTest, LoadAppliesEveryKeyAndMissingKeysTakeTheirDefaults)
                                                           "\nDestDir=" + dir.Path("dst") +
                                                           "\n[Options]\nFiletype=1\nInclude=b*;\n");
     main.LoadSettingsFile(custom);
-    EXPECT_EQ(main.FileList.Mask(), "b*;");
-    ASSERT_EQ(main.FileList.Count(), 1);
-    EXPECT_EQ(main.FileList.Items()[0].text, "b.txt");
+    EXPECT_EQ(main.FileList().Mask(), "b*;");
+    ASSERT_EQ(main.FileList().Count(), 1);
+    EXPECT_EQ(main.FileList().Items()[0].text, "b.txt");
 
     EXPECT_EQ(windows->options.includeFilters(), "b*;");
 
@@ -128,23 +127,23 @@ TEST_F(SettingsCommandsTest, LoadAppliesEveryKeyAndMissingKeysTakeTheirDefaults)
     };
     main.LoadSettingsFile(excluding("a*"));
     main.LoadSettingsFile(excluding("b*"));
-    ASSERT_EQ(main.FileList.Count(), 1);
-    EXPECT_EQ(main.FileList.Items()[0].text, "a.txt");
+    ASSERT_EQ(main.FileList().Count(), 1);
+    EXPECT_EQ(main.FileList().Items()[0].text, "a.txt");
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(SettingsCommandsTest, AMissingSourceDirectoryStopsTheLoadAtThatStep) {
     TMain& main = Start().main;
-    main.SaveSettingsonExit.SetChecked(true);
+    main.SaveSettingsonExit().SetChecked(true);
     std::string path = dir.CreateFile(
         "bad.ini", "[Settings]\nSourceDir=" + dir.Path("gone") + "\nSaveSettings=0\nSyncAll=1\n");
-    const std::string before = main.SourceDirListBox.Directory();
+    const std::string before = main.SourceDirListBox().Directory();
     main.LoadSettingsFile(path);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_NE(desktop.Texts()[0].find(dir.Path("gone")), std::string::npos);
-    EXPECT_EQ(main.SourceDirListBox.Directory(), before);
-    EXPECT_TRUE(main.SaveSettingsonExit.Checked());
-    EXPECT_FALSE(main.SyncAll.Checked());
+    EXPECT_EQ(main.SourceDirListBox().Directory(), before);
+    EXPECT_TRUE(main.SaveSettingsonExit().Checked());
+    EXPECT_FALSE(main.SyncAll().Checked());
     main.LoadSettingsFile("");
     EXPECT_EQ(desktop.boxes.size(), 1u);
 }
@@ -183,9 +182,9 @@ TEST_F(SettingsCommandsTest, SaveAsMergesIntoAnExistingFileAndLoadUsesItsDialog)
 TEST_F(SettingsCommandsTest, ExitSavesOnlyWhenCheckedAndTheToggleIsWrittenAtOnce) {
     TMain& main = Start().main;
     int closed = 0;
-    const Connection mainClose = main.OnClose.Connect([&] { ++closed; });
+    const Connection mainClose = main.OnClose().Connect([&] { ++closed; });
     main.SaveSettingsonExitClick();
-    EXPECT_FALSE(main.SaveSettingsonExit.Checked());
+    EXPECT_FALSE(main.SaveSettingsonExit().Checked());
     EXPECT_NE(Ini().find("SaveSettings=0"), std::string::npos);
     const std::string before = Ini();
     main.Exit1Click();
@@ -211,7 +210,7 @@ TEST_F(SettingsCommandsTest, ExitSavesOnlyWhenCheckedAndTheToggleIsWrittenAtOnce
 TEST_F(SettingsCommandsTest, ADirectoryNameWithALineFeedIsRefusedByEverySave) {
     TMain& main = Start().main;
     const std::string odd = dir.CreateDirectory("src/a\n[Options]\nInclude=evil;");
-    ASSERT_TRUE(main.DestDirListBox.SetDirectory(odd).ok());
+    ASSERT_TRUE(main.DestDirListBox().SetDirectory(odd).ok());
     const std::string before = Ini();
     const std::string refusal = "Unable to write to " + prog +
                                 "tfoldw.ini: the value of DestDir holds a line end or a NUL "
@@ -221,7 +220,7 @@ TEST_F(SettingsCommandsTest, ADirectoryNameWithALineFeedIsRefusedByEverySave) {
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{refusal});
 
     int closed = 0;
-    const Connection mainClose = main.OnClose.Connect([&] { ++closed; });
+    const Connection mainClose = main.OnClose().Connect([&] { ++closed; });
     main.Exit1Click();
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(Ini(), before);
@@ -252,11 +251,11 @@ TEST_F(SettingsCommandsTest, StartUpWithSelectAllKeepsEveryEntryOfTheStoredFileT
                                               "Exclude=skip*;\nFiletype=" +
                                               std::to_string(c.filetype) + "\n");
         TMain& main = Start().main;
-        EXPECT_EQ(main.FileList.Count(), c.listed);
-        EXPECT_EQ(main.FileList.SelCount(), c.listed);
-        EXPECT_TRUE(main.cbSelectAll.Checked());
-        EXPECT_EQ(main.windowWidth, 0);  // a file without the size: the least size
-        EXPECT_EQ(main.FileCount.Caption(), "Total Files Selected: " + std::to_string(c.listed));
+        EXPECT_EQ(main.FileList().Count(), c.listed);
+        EXPECT_EQ(main.FileList().SelCount(), c.listed);
+        EXPECT_TRUE(main.cbSelectAll().Checked());
+        EXPECT_EQ(main.windowWidth(), 0);  // a file without the size: the least size
+        EXPECT_EQ(main.FileCount().Caption(), "Total Files Selected: " + std::to_string(c.listed));
         main.Exit1Click();
         EXPECT_NE(Ini().find("SelectAll=1"), std::string::npos);
     }
@@ -267,7 +266,7 @@ TEST_F(SettingsCommandsTest, AProgramDirectoryThatCannotBeWrittenIsReportedOnceA
     TMain& main = Start().main;
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{"Unable to write to " + prog + "tfoldw.ini"});
-    EXPECT_FALSE(main.SourceDirListBox.Directory().empty());
+    EXPECT_FALSE(main.SourceDirListBox().Directory().empty());
 }
 
 TEST_F(SettingsCommandsTest, ProgramDirectoryIsTheProgramsOwnWhenWritableElseTheUsersConfig) {

@@ -23,20 +23,21 @@ class SyncCommandTest : public ::testing::Test {
 protected:
     // One file after the other, so that a test can act at a known message pump.
     SyncCommandTest() : windows(desktop, dir.ProgramDir()) {
-        windows.main.syncWorkers = 0;
+        windows.main.SetSyncWorkers(0);
         dir.CreateDirectory("src");
         dir.CreateDirectory("dst");
     }
 
     void Open(const std::string& source, const std::string& dest) {
-        ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path(source)).ok());
-        ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path(dest)).ok());
+        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(source)).ok());
+        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path(dest)).ok());
     }
 
     void Select(const std::vector<std::string>& names) {
-        for (int i = 0; i < main().FileList.Count(); ++i) {
+        for (int i = 0; i < main().FileList().Count(); ++i) {
             for (const auto& name : names) {
-                if (main().FileList.Items()[i].text == name) main().FileList.SetSelected(i, true);
+                if (main().FileList().Items()[i].text == name)
+                    main().FileList().SetSelected(i, true);
             }
         }
     }
@@ -178,7 +179,7 @@ TEST_F(SyncCommandTest, WalkMirrorsTheTreePostOrderAndRestoresThePanes) {
     dir.CreateFile("src/.hidden/h.txt", "h", kNew);
     dir.CreateDirectory("src/a/.cache");
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
 
     main().SyncBtnClick();
 
@@ -188,8 +189,8 @@ TEST_F(SyncCommandTest, WalkMirrorsTheTreePostOrderAndRestoresThePanes) {
     EXPECT_EQ(dir.ReadFile("dst/a/deep/y.txt"), "y");
     EXPECT_TRUE(fs::is_directory(dir.Path("dst/empty")));
     EXPECT_FALSE(dir.Exists("dst/.hidden"));
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("src"));
-    EXPECT_EQ(main().DestDirListBox.Directory(), dir.Path("dst"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("src"));
+    EXPECT_EQ(main().DestDirListBox().Directory(), dir.Path("dst"));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{"Directory Sync Successful!"});
     EXPECT_EQ(desktop.boxes[0].detail, "2 hidden directories left out.");
     EXPECT_EQ(windows.syncBox.Overall.Caption(), "4 of 4 files, 0.0 MB copied");
@@ -199,7 +200,7 @@ TEST_F(SyncCommandTest, WalkMirrorsTheTreePostOrderAndRestoresThePanes) {
 TEST_F(SyncCommandTest, WalkWithSelectionAsksFirstAndNoEndsSilently) {
     dir.CreateFile("src/a.txt", "a", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     Select({"a.txt"});
     desktop.answers = {false};
     main().SyncBtnClick();
@@ -219,8 +220,8 @@ TEST_F(SyncCommandTest, WalkOfASelectedButUnopenedSubdirectory) {
     dir.CreateFile("src/sub/inner/i.txt", "i", kNew);
     dir.CreateFile("src/other/o.txt", "o", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
-    auto& pane = main().SourceDirListBox;
+    main().SyncAll().SetChecked(true);
+    auto& pane = main().SourceDirListBox();
     for (int i = 0; i < pane.Count(); ++i) {
         if (pane.Items()[i].text == "sub") pane.SetItemIndex(i);
     }
@@ -245,8 +246,8 @@ TEST_F(SyncCommandTest, WalkSelectedAboveTheCurrentDirectoryStartsAtIt) {
     dir.CreateFile("src/a.txt", "a", kNew);
     dir.CreateFile("stray.txt", "never", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
-    main().SourceDirListBox.SetItemIndex(0);  // the root
+    main().SyncAll().SetChecked(true);
+    main().SourceDirListBox().SetItemIndex(0);  // the root
     main().SyncBtnClick();
     EXPECT_EQ(Success(), std::vector<std::string>{dir.Path("src/a.txt")});
 }
@@ -257,7 +258,7 @@ TEST_F(SyncCommandTest, CancelBetweenDirectoriesStopsTheWalk) {
     dir.CreateFile("src/c/3.txt", "3", kNew);
     dir.CreateFile("src/top.txt", "t", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     // Pumps: position a (1), a's own files (2), 1.txt (3), position b (4).
     CancelAtPump(4, true);
     main().SyncBtnClick();
@@ -265,15 +266,15 @@ TEST_F(SyncCommandTest, CancelBetweenDirectoriesStopsTheWalk) {
     EXPECT_FALSE(dir.Exists("dst/b"));
     EXPECT_FALSE(dir.Exists("dst/top.txt"));
     EXPECT_EQ(desktop.Texts().back(), "Operation Canceled!");
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("src"));
-    EXPECT_EQ(main().DestDirListBox.Directory(), dir.Path("dst"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("src"));
+    EXPECT_EQ(main().DestDirListBox().Directory(), dir.Path("dst"));
 }
 
 TEST_F(SyncCommandTest, CancelAnsweredNoInAWalkGoesOn) {
     dir.CreateFile("src/a/1.txt", "1", kNew);
     dir.CreateFile("src/top.txt", "t", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     CancelAtPump(3, false);
     main().SyncBtnClick();
     EXPECT_EQ(Success().size(), 2u);
@@ -283,11 +284,11 @@ TEST_F(SyncCommandTest, CancelAnsweredNoInAWalkGoesOn) {
 TEST_F(SyncCommandTest, BatchRunningSuppressesOnlyTheSuccessMessages) {
     dir.CreateFile("src/a.txt", "a", kNew);
     Open("src", "dst");
-    main().batchRunning = true;
+    main().SetBatchRunning(true);
     main().SyncBtnClick();
     Select({"a.txt"});
     main().SyncBtnClick();
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     main().SyncBtnClick();
     // The marks of the second run are still there: the walk asks first.
     ASSERT_EQ(desktop.Texts().size(), 2u);
@@ -301,7 +302,7 @@ TEST_F(SyncCommandTest, SourceEqualToDestinationSkipsEverything) {
     dir.CreateFile("src/a.txt", "a", kNew);
     dir.CreateFile("src/sub/b.txt", "b", kNew);
     Open("src", "src");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     main().SyncBtnClick();
     EXPECT_TRUE(Success().empty());
     EXPECT_EQ(Old().size(), 2u);
@@ -312,7 +313,7 @@ TEST_F(SyncCommandTest, DestinationInsideTheSourceIsNotCopiedIntoItself) {
     dir.CreateFile("src/sub/b.txt", "b", kNew);
     dir.CreateDirectory("src/backup");
     Open("src", "src/backup");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     main().SyncBtnClick();
     EXPECT_EQ(dir.ReadFile("src/backup/sub/b.txt"), "b");
     EXPECT_EQ(dir.ReadFile("src/backup/a.txt"), "a");
@@ -325,7 +326,7 @@ TEST_F(SyncCommandTest, DestinationDirectoryThatCannotBeMadeCostsOnlyItsFiles) {
     dir.CreateFile("src/fine/y.txt", "y", kNew);
     dir.CreateFile("dst/blocked", "a file in the way", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     main().SyncBtnClick();
     EXPECT_EQ(Failed(), std::vector<std::string>{dir.Path("src/blocked/x.txt")});
     EXPECT_EQ(dir.ReadFile("dst/fine/y.txt"), "y");
@@ -341,7 +342,7 @@ TEST_F(SyncCommandTest, ASourceDirectoryThatVanishesIsSkippedAndTheWalkGoesOn) {
     dir.CreateFile("src/b/2.txt", "2", kNew);
     dir.CreateFile("src/top.txt", "t", kNew);
     Open("src", "dst");
-    main().SyncAll.SetChecked(true);
+    main().SyncAll().SetChecked(true);
     desktop.onPump = [&](int n) {
         // Pump 4 comes just before position b.
         if (n == 4) fs::remove_all(dir.Path("src/b"));
@@ -351,8 +352,8 @@ TEST_F(SyncCommandTest, ASourceDirectoryThatVanishesIsSkippedAndTheWalkGoesOn) {
     EXPECT_TRUE(dir.Exists("dst/top.txt"));
     EXPECT_FALSE(dir.Exists("dst/b"));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{"Directory Sync Successful!"});
-    EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("src"));
-    EXPECT_EQ(main().DestDirListBox.Directory(), dir.Path("dst"));
+    EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("src"));
+    EXPECT_EQ(main().DestDirListBox().Directory(), dir.Path("dst"));
     EXPECT_FALSE(windows.syncBox.Visible());
     EXPECT_FALSE(main().Running());
 }

@@ -51,7 +51,7 @@ class ConfinementTest : public ::testing::Test {
 protected:
     // One file after the other, so that a test can act at a known message pump.
     ConfinementTest() : windows(desktop, dir.ProgramDir()) {
-        windows.main.syncWorkers = 0;
+        windows.main.SetSyncWorkers(0);
         dir.CreateFile("src/a/1.txt", "1", kNew);
         dir.CreateFile("src/b/2.txt", "2", kNew);
         dir.CreateFile("src/c/3.txt", "3", kNew);
@@ -64,9 +64,9 @@ protected:
     // Runs Sync All from src into dst; `atPump` may change the tree at each
     // message pump (the first position is pump 1, position b pump 4).
     void Walk(std::function<void(int)> atPump = {}) {
-        ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src")).ok());
-        ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
-        main().SyncAll.SetChecked(true);
+        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
+        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
+        main().SyncAll().SetChecked(true);
         desktop.onPump = [this, atPump](int n) {
             if (atPump) atPump(n);
             if (n == kRunawayPumps) {
@@ -158,7 +158,7 @@ TEST_F(ConfinementTest, TheTreeChangingUnderTheWalkNeverLeadsItOut) {
         }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(copied, expected);
-        EXPECT_EQ(main().SourceDirListBox.Directory(), dir.Path("src"));
+        EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("src"));
     }
 }
 
@@ -312,9 +312,9 @@ TEST_F(ConfinementTest, TheLongestNamesCopy) {
     EXPECT_TRUE(Failed().empty());
 
     fs::remove_all(dir.Path("dst/long"));
-    ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src/long")).ok());
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
-    main().SyncAll.SetChecked(false);
+    ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src/long")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
+    main().SyncAll().SetChecked(false);
     main().SelectAll1Click();
     main().SyncBtnClick();
     EXPECT_EQ(dir.ReadFile("dst/" + ascii), "long");
@@ -342,9 +342,9 @@ TEST_F(ConfinementTest, TreesDeeperThanTheLongestPathAreWalkedWhole) {
     ASSERT_EQ(write(file, "deep", 4), 4);
     close(file);
     close(at);
-    ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src")).ok());
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
-    main().SyncAll.SetChecked(true);
+    ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
+    main().SyncAll().SetChecked(true);
 
     main().SyncBtnClick();
 
@@ -437,8 +437,8 @@ TEST_F(ConfinementTest, ACancelConfirmedDuringALongCopyStopsIt) {
     const std::string big = dir.CreateFile("src/big/huge.bin", "head");
     ASSERT_EQ(truncate(big.c_str(), std::int64_t{1} << 30), 0);
     dir.CreateFile("dst/huge.bin", "previous", LocalTime(2001, 1, 1));
-    ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src/big")).ok());
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
+    ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src/big")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     main().SelectAll1Click();
     int pumpsBeforeCopy = -1;
     desktop.onPump = [&](int n) {
@@ -485,9 +485,9 @@ TEST_F(ConfinementTest, AThousandLevelsSyncWithFewerDescriptorsThanLevels) {
     ASSERT_EQ(write(fd, "leaf", 4), 4);
     close(fd);
     deepest = platform::DirectoryHandle{};
-    ASSERT_TRUE(main().SourceDirListBox.SetDirectory(dir.Path("src")).ok());
-    ASSERT_TRUE(main().DestDirListBox.SetDirectory(dir.Path("dst")).ok());
-    main().SyncAll.SetChecked(true);
+    ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
+    ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
+    main().SyncAll().SetChecked(true);
     test::DescriptorLimit limit(1024);
 
     main().SyncBtnClick();

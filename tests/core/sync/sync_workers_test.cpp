@@ -67,14 +67,14 @@ Outcome SyncWith(int workers,
     Windows windows(desktop, dir.ProgramDir());
     MakeTree(dir);
     auto& main = windows.main;
-    main.syncWorkers = workers;
-    EXPECT_TRUE(main.SourceDirListBox.SetDirectory(dir.Path("src")).ok());
-    EXPECT_TRUE(main.DestDirListBox.SetDirectory(dir.Path("dst")).ok());
-    main.SyncAll.SetChecked(true);
+    main.SetSyncWorkers(workers);
+    EXPECT_TRUE(main.SourceDirListBox().SetDirectory(dir.Path("src")).ok());
+    EXPECT_TRUE(main.DestDirListBox().SetDirectory(dir.Path("dst")).ok());
+    main.SyncAll().SetChecked(true);
     if (atPump) desktop.onPump = [&](int n) { atPump(n, windows, desktop); };
     Outcome run;
-    const Connection showing = main.FileList.OnItemsChange.Connect([&] {
-        run.shown.insert(fs::relative(main.FileList.Directory(), dir.Path("src")).string());
+    const Connection showing = main.FileList().OnItemsChange.Connect([&] {
+        run.shown.insert(fs::relative(main.FileList().Directory(), dir.Path("src")).string());
     });
     // While the question is open nothing is copied, once a file past its last
     // chunk when Cancel was pressed has landed.
@@ -144,10 +144,10 @@ TEST(SyncWorkers, ACancelHoldsTheWorkersAndLogsWhatWasDoneInOrder) {
                           Row{"answered No", 30, false}, Row{"as a file is done", 0, true}}) {
         SCOPED_TRACE(row.name);
         const Outcome cancelled = SyncWith(2, [row](int n, Windows& w, test::ScriptedDesktop& d) {
-            const TFileListBox& list = w.main.FileList;
+            const TFileListBox& list = w.main.FileList();
             if (row.pump == 0 && w.syncBox.ModalResult() == TSyncBox::kRunOn &&
                 list.Directory().ends_with("/d1") && list.ItemIndex() == 4) {
-                const auto next = w.main.DestDirListBox.Directory() + "/" + list.Items()[5].text;
+                const auto next = w.main.DestDirListBox().Directory() + "/" + list.Items()[5].text;
                 while (!fs::exists(next)) std::this_thread::yield();
             } else if (n != row.pump) {
                 return;
