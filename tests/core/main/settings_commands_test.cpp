@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 #include "main/ProgramDir.h"
@@ -178,6 +179,48 @@ TEST_F(SettingsCommandsTest, SaveAsMergesIntoAnExistingFileAndLoadUsesItsDialog)
     windows.logFile.SaveFailClick();
     EXPECT_EQ(desktop.fileDialogs[2].initialDirectory, prog);
     EXPECT_EQ(desktop.fileDialogs[3].initialDirectory, dir.path() + "/");
+}
+
+TEST_F(SettingsCommandsTest, FileDialogsStartInTheFolderLastUsedAndProposeAnUnusedName) {
+    const std::string other = dir.CreateDirectory("other") + "/";
+    struct Case {
+        const char* name;
+        std::function<void(Windows&)> act;  // the last dialog it opens is checked
+        std::string folder;
+        const char* proposed;
+    } cases[] = {
+        {"Save As skips every taken name",
+         [&](Windows& w) {
+             dir.CreateFile("prog/tfoldw1.ini");
+             w.main.SaveSettingsAs1Click();
+         },
+         prog, "tfoldw2.ini"},
+        {"Save As starts where Load went",
+         [&](Windows& w) {
+             desktop.fileAnswers = {dir.CreateFile("other/tfoldw1.ini", Ini())};
+             w.main.LoadSettingsClick();
+             w.main.SaveSettingsAs1Click();
+         },
+         other, "tfoldw2.ini"},
+        {"preview Save starts in the settings folder", [](Windows& w) { w.preview.SaveClick(); },
+         prog, TPreviewbx::kFileName},
+        {"preview Save then starts where the last went",
+         [&](Windows& w) {
+             desktop.fileAnswers = {other + "mine.txt"};
+             w.preview.SaveClick();
+             w.preview.SaveClick();
+         },
+         other, TPreviewbx::kFileName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.fileDialogs.clear();
+        c.act(Start());
+        ASSERT_FALSE(desktop.fileDialogs.empty());
+        EXPECT_EQ(desktop.fileDialogs.back().initialDirectory, c.folder);
+        EXPECT_EQ(desktop.fileDialogs.back().fileName, c.proposed);
+        EXPECT_TRUE(desktop.boxes.empty());
+    }
 }
 
 TEST_F(SettingsCommandsTest, ExitSavesOnlyWhenCheckedAndTheToggleIsWrittenAtOnce) {
