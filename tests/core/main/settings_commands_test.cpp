@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "main/ProgramDir.h"
 #include "main/Windows.h"
@@ -183,40 +186,32 @@ TEST_F(SettingsCommandsTest, SaveAsMergesIntoAnExistingFileAndLoadUsesItsDialog)
 
 TEST_F(SettingsCommandsTest, FileDialogsStartInTheFolderLastUsedAndProposeAnUnusedName) {
     const std::string other = dir.CreateDirectory("other") + "/";
+    dir.CreateFile("prog/tfoldw1.ini");
+    const std::string loaded = dir.CreateFile("other/tfoldw1.ini", "[Settings]\nSourceDir=/\n");
+    using Step = std::function<void(Windows&)>;
+    const Step saveAs = [](Windows& w) { w.main.SaveSettingsAs1Click(); };
+    const Step load = [](Windows& w) { w.main.LoadSettingsClick(); };
+    const Step savePreview = [](Windows& w) { w.preview.SaveClick(); };
+    const char* const preview = TPreviewbx::kFileName;
     struct Case {
         const char* name;
-        std::function<void(Windows&)> act;  // the last dialog it opens is checked
+        std::vector<Step> steps;  // the last dialog they open is checked
+        std::deque<std::optional<std::string>> answers;
         std::string folder;
         const char* proposed;
     } cases[] = {
-        {"Save As skips every taken name",
-         [&](Windows& w) {
-             dir.CreateFile("prog/tfoldw1.ini");
-             w.main.SaveSettingsAs1Click();
-         },
-         prog, "tfoldw2.ini"},
-        {"Save As starts where Load went",
-         [&](Windows& w) {
-             desktop.fileAnswers = {dir.CreateFile("other/tfoldw1.ini", Ini())};
-             w.main.LoadSettingsClick();
-             w.main.SaveSettingsAs1Click();
-         },
-         other, "tfoldw2.ini"},
-        {"preview Save starts in the settings folder", [](Windows& w) { w.preview.SaveClick(); },
-         prog, TPreviewbx::kFileName},
-        {"preview Save then starts where the last went",
-         [&](Windows& w) {
-             desktop.fileAnswers = {other + "mine.txt"};
-             w.preview.SaveClick();
-             w.preview.SaveClick();
-         },
-         other, TPreviewbx::kFileName},
+        {"Save As skips every taken name", {saveAs}, {}, prog, "tfoldw2.ini"},
+        {"Save As starts where Load went", {load, saveAs}, {loaded}, other, "tfoldw2.ini"},
+        {"preview Save starts in the settings folder", {savePreview}, {}, prog, preview},
+        {"preview, then where it went", {savePreview, savePreview}, {other + "p"}, other, preview},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Windows& windows = Start();
+        desktop.fileAnswers = c.answers;
         desktop.fileDialogs.clear();
-        c.act(Start());
-        ASSERT_FALSE(desktop.fileDialogs.empty());
+        for (const auto& step : c.steps) step(windows);
+        ASSERT_EQ(desktop.fileDialogs.size(), c.steps.size());
         EXPECT_EQ(desktop.fileDialogs.back().initialDirectory, c.folder);
         EXPECT_EQ(desktop.fileDialogs.back().fileName, c.proposed);
         EXPECT_TRUE(desktop.boxes.empty());
