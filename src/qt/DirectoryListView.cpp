@@ -1,6 +1,7 @@
 #include "qt/DirectoryListView.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -75,6 +76,16 @@ void DirectoryListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     ListBoxWidget::keyPressEvent(event);
+}
+
+// A press below the last entry selects none: the directory stays marked, as
+// its model still has it.
+void DirectoryListView::mousePressEvent(QMouseEvent* event) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    ListBoxWidget::mousePressEvent(event);
 }
 
 void DirectoryListView::OpenSelected() {

@@ -47,7 +47,8 @@ inline ::testing::AssertionResult ViewMatchesModel(const QListWidget& view,
     return ::testing::AssertionSuccess();
 }
 
-// One row per entry with its text; the current row is the selected entry.
+// One row per entry with its text; the current row is the selected entry and
+// shows as selected.
 inline ::testing::AssertionResult ViewMatchesModel(const QListWidget& view,
                                                    const TDirectoryListBox& model) {
     if (view.count() != model.Count()) {
@@ -63,6 +64,9 @@ inline ::testing::AssertionResult ViewMatchesModel(const QListWidget& view,
     if (view.currentRow() != model.ItemIndex()) {
         return ::testing::AssertionFailure()
                << "row " << view.currentRow() << " current, entry " << model.ItemIndex();
+    }
+    if (model.ItemIndex() >= 0 && !view.item(model.ItemIndex())->isSelected()) {
+        return ::testing::AssertionFailure() << "row " << model.ItemIndex() << " not selected";
     }
     return ::testing::AssertionSuccess();
 }

@@ -103,6 +103,8 @@ TEST_F(MainWindowTest, BrowseSelectWithTheMouseAndSync) {
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, RowCentre(pane, row));
     EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("source"));
     EXPECT_TRUE(InStep());
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->viewport()->rect().bottomLeft());
+    EXPECT_TRUE(InStep()) << "a click below the entries";
 
     auto* files = window.fileList();
     ASSERT_EQ(files->count(), 3);

@@ -8,9 +8,13 @@
 namespace twinfold::run {
 namespace {
 
-std::string Megabytes(std::uint64_t bytes) {
+// Megabytes up to a gigabyte, gigabytes beyond: "3125.7 MB" is hard to read.
+std::string Amount(std::uint64_t bytes) {
+    const double megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    const bool giga = megabytes >= 1024.0;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::snprintf(text, sizeof text, giga ? "%.1f GB" : "%.1f MB",
+                  giga ? megabytes / 1024.0 : megabytes);
     return text;
 }
 
@@ -27,7 +31,7 @@ std::string TimeLeft(const RunProgress& progress) {
 
 std::string OverallText(const RunProgress& progress) {
     return GroupedCount(progress.done) + " of " + GroupedCount(progress.planned) + " files" +
-           (progress.counted ? "" : " found so far") + ", " + Megabytes(progress.bytesCopied) +
+           (progress.counted ? "" : " found so far") + ", " + Amount(progress.bytesCopied) +
            " copied" + TimeLeft(progress);
 }
 

@@ -17,8 +17,9 @@ struct RunProgress {
     double elapsedSeconds = 0;
 };
 
-// "1,204 of 3,000 files, 12.3 MB copied, about 2 min left"; while the walk
-// still counts, "1,204 of 1,500 files found so far, 12.3 MB copied".
+// "1,204 of 3,000 files, 12.3 MB copied, about 2 min left" (in GB from a
+// gigabyte on); while the walk still counts, "1,204 of 1,500 files found so
+// far, 12.3 MB copied".
 std::string OverallText(const RunProgress& progress);
 
 }  // namespace twinfold::run

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "main/ProgramDir.h"
 #include "main/Windows.h"
@@ -177,6 +181,40 @@ TEST_F(SettingsCommandsTest, SaveAsMergesIntoAnExistingFileAndLoadUsesItsDialog)
     windows.logFile.SaveFailClick();
     EXPECT_EQ(desktop.fileDialogs[2].initialDirectory, prog);
     EXPECT_EQ(desktop.fileDialogs[3].initialDirectory, dir.path() + "/");
+}
+
+TEST_F(SettingsCommandsTest, FileDialogsStartInTheFolderLastUsedAndProposeAnUnusedName) {
+    const std::string other = dir.CreateDirectory("other") + "/";
+    dir.CreateFile("prog/tfoldw1.ini");
+    const std::string loaded = dir.CreateFile("other/tfoldw1.ini", "[Settings]\nSourceDir=/\n");
+    using Step = std::function<void(Windows&)>;
+    const Step saveAs = [](Windows& w) { w.main.SaveSettingsAs1Click(); };
+    const Step load = [](Windows& w) { w.main.LoadSettingsClick(); };
+    const Step savePreview = [](Windows& w) { w.preview.SaveClick(); };
+    const char* const preview = TPreviewbx::kFileName;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;  // the last dialog they open is checked
+        std::deque<std::optional<std::string>> answers;
+        std::string folder;
+        const char* proposed;
+    } cases[] = {
+        {"Save As skips every taken name", {saveAs}, {}, prog, "tfoldw2.ini"},
+        {"Save As starts where Load went", {load, saveAs}, {loaded}, other, "tfoldw2.ini"},
+        {"preview Save starts in the settings folder", {savePreview}, {}, prog, preview},
+        {"preview, then where it went", {savePreview, savePreview}, {other + "p"}, other, preview},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows& windows = Start();
+        desktop.fileAnswers = c.answers;
+        desktop.fileDialogs.clear();
+        for (const auto& step : c.steps) step(windows);
+        ASSERT_EQ(desktop.fileDialogs.size(), c.steps.size());
+        EXPECT_EQ(desktop.fileDialogs.back().initialDirectory, c.folder);
+        EXPECT_EQ(desktop.fileDialogs.back().fileName, c.proposed);
+        EXPECT_TRUE(desktop.boxes.empty());
+    }
 }
 
 TEST_F(SettingsCommandsTest, ExitSavesOnlyWhenCheckedAndTheToggleIsWrittenAtOnce) {

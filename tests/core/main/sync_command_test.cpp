@@ -385,6 +385,7 @@ TEST(RunProgressText, SaysHowFarTheWholeRunHasCome) {
         {{1000, 3000, true, 0, 10.0}, "1,000 of 3,000 files, 0.0 MB copied, about 20 s left"},
         {{100, 3000, true, 0, 10.0}, "100 of 3,000 files, 0.0 MB copied, about 5 min left"},
         {{3000, 3000, true, 1 << 20, 10.0}, "3,000 of 3,000 files, 1.0 MB copied"},
+        {{2, 3, false, 3277ull << 20, 4.0}, "2 of 3 files found so far, 3.2 GB copied"},
     };
     for (const auto& c : cases) EXPECT_EQ(run::OverallText(c.progress), c.text);
 }
