@@ -310,18 +310,9 @@ private:
     // Between entries every command is refused; while the runner's own Sync
     // command runs, the ordinary running state refuses them.
     enum class BatchPhase { Idle, BetweenEntries, Syncing };
-    struct BatchEntryPaths {
-        std::string source;
-        std::string dest;
-    };
+    struct BatchView;
 
-    void RunBatchEntry(const std::string& entry);
-    bool BatchEntryValid(const std::string& entry, const BatchEntryPaths& paths);
-    bool ApplyBatchEntrySettings(const SyncSettings& settings);
-    bool EnterBatchDirectories(const BatchEntryPaths& paths);
-    void SyncBatchEntry(bool selectAll);
     void SetBatchPhase(BatchPhase phase);
-    void EndBatch(const std::string& batchFile);
 
     BatchPhase batchPhase_ = BatchPhase::Idle;
     BatchReport lastBatch_;
