@@ -10,6 +10,7 @@
 #include "main/TMain.h"
 #include "preview/TPreviewbx.h"
 #include "run/RunReporter.h"
+#include "run/SyncBoxView.h"
 #include "run/SyncRun.h"
 #include "sync/DirectoryJob.h"
 #include "sync/TSyncBox.h"
@@ -17,14 +18,6 @@
 
 namespace twinfold {
 namespace {
-
-// Maximum first, as the minimum is always 0 and the maximum never negative:
-// neither can be refused.
-void StartGauge(TSyncBox& box, int files) {
-    (void)box.Gauge.SetMaxValue(files);
-    (void)box.Gauge.SetMinValue(0);
-    box.Gauge.SetProgress(0);
-}
 
 // A pane's place: its directory and the entry selected in it.
 struct PanePlace {
@@ -85,45 +78,24 @@ void PutBack(TMain& main, const Marks& marks) {
 // The window's side of a run: the panes, the file list and the progress
 // dialog show where it is.
 struct TMain::RunView : run::RunObserver {
-    RunView(TMain& main, bool wholeTree) : main(main), box(main.SyncBox()), wholeTree(wholeTree) {}
+    RunView(TMain& main, bool wholeTree) : main(main), box(main.SyncBox(), wholeTree) {}
 
     void Pump() override { main.desktop_.ProcessMessages(); }
-    void DirectoryEntered(const sync::DirectoryJob& job) override { main.SyncAllFiles(job); }
+    void DirectoryEntered(const sync::DirectoryJob& job) override {
+        if (box.WholeTree()) main.SyncAllFiles(job);
+    }
     void DestinationRead(const sync::DirectoryJob& job,
-                         const sync::DestinationIndex& index) override;
+                         const sync::DestinationIndex& index) override {
+        main.DestDirListBox_.ShowListing(job.directory().destinationPath, index.Subdirectories());
+    }
     void FileStarted(const sync::DirectoryJob& job, std::size_t k) override {
         main.SyncFile(job, k);
     }
-    void FileDecided(const sync::DirectoryJob&, std::size_t, bool copying) override {
-        box.Process.SetCaption(copying ? "Copying" : "Skipping");
-    }
-    void FileDone(const sync::DirectoryJob&, std::size_t) override;
-    void Progress(const run::RunProgress& progress) override {
-        box.Overall.SetCaption(OverallText(progress));
-    }
 
     TMain& main;
-    TSyncBox& box;
-    const bool wholeTree;
-    int processed = 0;
+    // The progress dialog, which follows the run after the panes.
+    run::SyncBoxView box;
 };
-
-void TMain::RunView::DestinationRead(const sync::DirectoryJob& job,
-                                     const sync::DestinationIndex& index) {
-    const sync::WalkDirectory& directory = job.directory();
-    main.DestDirListBox().ShowListing(directory.destinationPath, index.Subdirectories());
-    box.SyncDirFrom.SetCaption(directory.sourcePath);
-    box.SyncDirTo.SetCaption(directory.destinationPath);
-    box.Repaint();
-}
-
-void TMain::RunView::FileDone(const sync::DirectoryJob&, std::size_t) {
-    box.Gauge.SetProgress(++processed);
-    if (wholeTree && !box.Token().Confirmed()) {
-        box.SetFocus();
-        box.FocusCancel();
-    }
-}
 
 // What a run leaves for its closing words.
 struct TMain::Reported {
@@ -183,21 +155,15 @@ void TMain::SyncSelectedFiles() {
         syncDeclined_ = true;
         return;
     }
-    TSyncBox& box = SyncBox();
-    StartGauge(box, FileList_.SelCount());
-    box.SyncDirFrom.SetCaption(SourceDirListBox_.Directory());
-    box.SyncDirTo.SetCaption(DestDirListBox_.Directory());
-    box.Show();
-    box.Repaint();
-
     run::RunPlan plan = PlanRun(false);
     RunView view(*this, false);
+    view.box.Start(plan.source, plan.destination, FileList_.SelCount());
     for (int i = 0; i < FileList_.Count(); ++i) {
         plan.files.push_back(FileList_.Items()[static_cast<std::size_t>(i)].text);
         plan.marked.push_back(FileList_.Selected(i));
     }
     Reported reported = Report(std::move(plan), view);
-    box.Close();
+    SyncBox().Close();
     if (reported.engine->Cancelled()) {
         desktop_.Message("Operation Canceled!");
     } else {
@@ -240,22 +206,15 @@ void TMain::Traverse(run::RunPlan plan) {
 // read it, with the run's filter applied, so that the file list holds
 // exactly the files the run synchronises.
 void TMain::SyncAllFiles(const sync::DirectoryJob& job) {
-    RunView& view = *view_;
-    if (!view.wholeTree) return;
     showingWalk_ = true;
     FileList_.ShowItems(job.directory().sourcePath, job.items());
     SourceDirListBox_.ShowListing(job.directory().sourcePath, job.directory().subdirectories);
     showingWalk_ = false;
-    view.processed = 0;
-    StartGauge(view.box, FileList_.Count());
-    view.box.Show();
 }
 
-// One file's turn: the file list and the dialog show it.
-void TMain::SyncFile(const sync::DirectoryJob& job, std::size_t k) {
+// One file's turn: the file list shows it.
+void TMain::SyncFile(const sync::DirectoryJob&, std::size_t k) {
     FileList_.SetItemIndex(static_cast<int>(k));
-    SyncBox().FileName.SetCaption(
-        ExtractFileName(JoinPath(job.directory().sourcePath, job.items()[k])));
 }
 
 // Runs `plan` with the window, the run log (not for a preview) and the
@@ -265,12 +224,10 @@ TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
     Reported reported;
     reported.reporter =
         std::make_unique<run::RunReporter>(desktop_, preview ? nullptr : &links_->log);
-    std::vector<run::RunObserver*> observers{&view, reported.reporter.get()};
+    std::vector<run::RunObserver*> observers{&view, &view.box, reported.reporter.get()};
     if (preview) observers.push_back(&links_->preview);
     if (!preview && previewLines_ != nullptr) observers.push_back(previewLines_);
     reported.engine = std::make_unique<run::SyncRun>(std::move(plan), SyncBox().Token(), observers);
-    view_ = &view;
-    const ScopeExit gone([this] { view_ = nullptr; });
     reported.status = reported.engine->Run();
     return reported;
 }

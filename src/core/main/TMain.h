@@ -74,7 +74,7 @@ public:
     void Traverse(run::RunPlan plan);
     // A directory's turn in the walk: the panes and the file list show it.
     void SyncAllFiles(const sync::DirectoryJob& job);
-    // Item `k`'s turn: the file list and the progress dialog show it.
+    // Item `k`'s turn: the file list shows it.
     void SyncFile(const sync::DirectoryJob& job, std::size_t k);
     // "Preview Sync": the Sync command's preview for the present selection
     // and mode, shown in the preview dialog; the run log is left alone.
@@ -279,8 +279,6 @@ private:
     std::optional<MainLinks> links_;
     bool running_ = false;
     Purpose purpose_ = Purpose::Sync;
-    // The window's side of the run in progress.
-    RunView* view_ = nullptr;
     // While the walk shows a directory, its file list is already filtered.
     bool showingWalk_ = false;
     bool syncDeclined_ = false;
