@@ -1,46 +1,17 @@
 // The file-type box: four fixed masks and the custom include/exclude mode.
 #include "listing/MaskFilter.h"
 #include "main/TMain.h"
+#include "settings/FileTypes.h"
 
 namespace twinfold {
-namespace {
-
-const char* const kAllFiles = "All files (*.*)";
-const char* const kCustom = "Custom - Use Include/Exclude lists";
-
-struct FixedFilter {
-    const char* text;
-    const char* mask;
-};
-const FixedFilter kFixedFilters[] = {
-    {"Excel Files (*.xls)", "*.xls"},
-    {"Lotus Files (*.wk*)", "*.wk*"},
-    {"Documents (*.doc)", "*.doc"},
-};
-
-}  // namespace
-
-std::vector<std::string> FileTypeEntries() {
-    return {kAllFiles, kCustom, kFixedFilters[0].text, kFixedFilters[1].text,
-            kFixedFilters[2].text};
-}
 
 void TMain::EditFilterChange() {
-    const std::string chosen = EditFilter_.Text();
-    Status status = Ok();
-    if (chosen == kAllFiles) {
-        status = FileList_.SetMask("*.*");
-        // Brings back what an earlier exclusion pass removed under "*.*".
-        if (status.ok()) status = FileList_.Reload();
-    } else if (chosen == kCustom) {
-        const std::string& include = Options().includeFilters();
-        status = FileList_.SetMask(include.empty() ? "*.*" : include);
-        if (status.ok()) FilterFileList();
-    } else {
-        for (const auto& filter : kFixedFilters) {
-            if (chosen == filter.text) status = FileList_.SetMask(filter.mask);
-        }
-    }
+    const auto filter = FilterOfFileType(EditFilter_.Text(), Options().includeFilters());
+    if (!filter) return;
+    Status status = FileList_.SetMask(filter->mask);
+    // Brings back what an earlier exclusion pass removed under "*.*".
+    if (status.ok() && filter->allFiles) status = FileList_.Reload();
+    if (status.ok() && filter->custom) FilterFileList();
     if (!status.ok()) desktop_.Failure(status.error().message);
 }
 
@@ -61,7 +32,10 @@ bool TMain::DropExcluded() {
     return !removed.empty();
 }
 
-bool TMain::CustomFilterChosen() const { return EditFilter_.Text() == kCustom; }
+bool TMain::CustomFilterChosen() const {
+    const auto filter = FilterOfFileType(EditFilter_.Text(), {});
+    return filter && filter->custom;
+}
 
 void TMain::FileListChange() {
     if (CustomFilterChosen() && !showingWalk_) DropExcluded();

@@ -18,13 +18,11 @@
 #include "log/RunLog.h"
 #include "platform/Result.h"
 #include "run/RunPlan.h"
+#include "settings/FileTypes.h"
 #include "settings/SyncOptions.h"
 #include "settings/SyncSettings.h"
 
 namespace twinfold {
-
-// The entries of the file-type box, in the order the settings files count.
-std::vector<std::string> FileTypeEntries();
 
 namespace sync {
 class DirectoryJob;
