@@ -5,17 +5,21 @@
 #include <utility>
 
 #include "console/BatchCommandLine.h"
+#include "console/ConsoleBatch.h"
 #include "console/ConsoleDesktop.h"
 #include "console/ConsoleProgress.h"
 #include "listing/Paths.h"
 #include "log/LogListFile.h"
+#include "log/TLogFilebx.h"
 #include "main/CommandLine.h"
 #include "main/ProgramDir.h"
-#include "main/Windows.h"
 #include "platform/Interrupt.h"
 #include "platform/Terminal.h"
+#include "run/BatchRunner.h"
 #include "run/RunObserver.h"
+#include "settings/SyncSettings.h"
 #include "sync/Preview.h"
+#include "sync/TSyncBox.h"
 
 namespace twinfold {
 namespace {
@@ -39,34 +43,47 @@ struct PreviewPrinter : run::RunObserver {
     sync::PreviewCounts counts;
 };
 
+// A first start records where the program started, as the window program's
+// does; a dry run writes nothing.
+void FirstStart(Desktop& desktop, bool dryRun) {
+    const std::string path = ProgramDirectory() + "tfoldw.ini";
+    if (dryRun || platform::QueryEntry(path)) return;
+    auto here = platform::CurrentDirectory();
+    const std::string start = here ? here.value() : std::string(platform::kRoot);
+    TIniFile file(path);
+    if (Status written = WriteFirstStart(file, start, start); !written) {
+        desktop.Failure(written.error().message);
+    }
+}
+
 int RunBatch(const BatchCommandLine& line) {
     platform::InstallInterruptFlag();
-    // The windows move the current directory: relative paths are fixed first.
+    // The runs move the current directory: relative paths are fixed first.
     const std::string batchFile = CommandLinePath(line.batchFile);
     const std::string logDir = CommandLinePath(line.logDir);
     ConsoleDesktop desktop(std::cout, std::cerr, std::cin, AnswerFor(line.answer),
                            platform::InterruptRequested);
+    TSyncBox box(desktop);
+    desktop.Follow(box);
     std::unique_ptr<ConsoleProgress> progress;
     if (platform::IsTerminal(platform::StandardStream::Error)) {
         progress = std::make_unique<ConsoleProgress>(std::cerr, platform::TerminalColumns());
         desktop.SetProgress(progress.get());
+        progress->Follow(box);
     }
-    Windows windows(desktop, ProgramDirectory(), line.dryRun);
-    desktop.Follow(windows.syncBox);
+    FirstStart(desktop, line.dryRun);
     PreviewPrinter printer;
-    if (line.dryRun) windows.main.SetDryRun(&printer);
-    if (progress) progress->Follow(windows.syncBox);
+    ConsoleBatch entries(desktop, box, line.dryRun ? &printer : nullptr);
     // The summary and the logs come before the closing line, so that it is
     // the last line and can tell whether the logs were written.
-    windows.main.SetBatchEnd([&] {
+    const BatchReport report = run::BatchRunner(desktop, entries).Run(batchFile, [&] {
         if (progress) progress->Clear();
         if (line.dryRun) std::cout << "summary: " << printer.counts.Text() << '\n';
-        return logDir.empty() || WriteRunLogs(windows.logFile, logDir, std::cerr);
+        return logDir.empty() ||
+               WriteRunLogs({entries.copied, entries.skipped, entries.failed}, logDir, std::cerr);
     });
-
-    windows.main.ExecuteBatch(batchFile);
     if (progress) progress->Clear();
-    return BatchExitStatus(windows.main.LastBatch());
+    return BatchExitStatus(report);
 }
 
 }  // namespace
@@ -77,12 +94,16 @@ int BatchExitStatus(const BatchReport& report) {
 }
 
 bool WriteRunLogs(const TLogFilebx& log, const std::string& dir, std::ostream& errors) {
+    return WriteRunLogs({log.FileSuccess, log.FileOld, log.FileFailed}, dir, errors);
+}
+
+bool WriteRunLogs(const RunLogLists& log, const std::string& dir, std::ostream& errors) {
     // A directory that could not be made fails each log's write, which says so.
     (void)MakeDirectoryPath(dir);
     const std::pair<const LogList*, const char*> lists[] = {
-        {&log.FileSuccess, TLogFilebx::kSuccessFileName},
-        {&log.FileOld, TLogFilebx::kOldFileName},
-        {&log.FileFailed, TLogFilebx::kFailedFileName},
+        {&log.copied, TLogFilebx::kSuccessFileName},
+        {&log.skipped, TLogFilebx::kOldFileName},
+        {&log.failed, TLogFilebx::kFailedFileName},
     };
     bool all = true;
     for (const auto& [list, name] : lists) {

@@ -9,6 +9,7 @@
 
 namespace twinfold {
 
+class LogList;
 class TLogFilebx;
 
 // The exit status of a finished batch: 130 after a stop request, 0 when the
@@ -19,6 +20,13 @@ int BatchExitStatus(const BatchReport& report);
 // names the log dialog proposes. Each failure is reported on `errors`; true
 // when all three were written.
 bool WriteRunLogs(const TLogFilebx& log, const std::string& dir, std::ostream& errors);
+// The three lists of a run without the log dialog.
+struct RunLogLists {
+    const LogList& copied;
+    const LogList& skipped;
+    const LogList& failed;
+};
+bool WriteRunLogs(const RunLogLists& log, const std::string& dir, std::ostream& errors);
 
 // The console program: the start-up read of the window program, one batch
 // run with `arguments` (those after the program's name), no settings saved.

@@ -47,7 +47,7 @@ void TMain::ExecuteBatch(const std::string& batchFile) {
     batchRunning_ = true;
     currentBatchFile_ = batchFile;
     BatchView view(*this);
-    lastBatch_ = run::BatchRunner(desktop_, view).Run(batchFile, onBatchEnd_);
+    lastBatch_ = run::BatchRunner(desktop_, view).Run(batchFile, {});
     batchRunning_ = false;
 }
 

@@ -16,16 +16,6 @@ Status Shown(Desktop& desktop, Status written) {
     return written;
 }
 
-// What a first start records: where the panes are, nothing marked, saving on.
-Status WriteFirstStart(TIniFile& file, const std::string& source, const std::string& dest) {
-    return file.UpdateFile(IniUpdate()
-                               .WriteString("Settings", "SourceDir", source)
-                               .WriteString("Settings", "DestDir", dest)
-                               .WriteBool("Settings", "SyncAll", false)
-                               .WriteBool("Settings", "SelectAll", false)
-                               .WriteBool("Settings", "SaveSettings", true));
-}
-
 FileDialog SettingsDialog(const std::string& directory, const char* filter) {
     FileDialog dialog;
     dialog.filter = filter;
@@ -98,8 +88,7 @@ SyncSettings TMain::FormCreate() {
         EditFilter_.SetItemIndex(stored.Filetype);
         return stored;
     }
-    // First start here: record where the panes are. A preview writes nothing.
-    if (dryRun_) return stored;
+    // First start here: record where the panes are.
     // The first failed write is shown; the start goes on without it.
     (void)Shown(desktop_,
                 WriteFirstStart(file, SourceDirListBox_.Directory(), DestDirListBox_.Directory()));

@@ -9,6 +9,7 @@
 #include "listing/Paths.h"
 #include "main/TMain.h"
 #include "preview/TPreviewbx.h"
+#include "run/RunEnding.h"
 #include "run/RunReporter.h"
 #include "run/SyncBoxView.h"
 #include "run/SyncRun.h"
@@ -145,13 +146,13 @@ run::RunPlan TMain::PlanRun(bool wholeTree) const {
     if (CustomFilterChosen()) plan.exclude = Options().excludeFilters();
     plan.bufferSize = static_cast<std::size_t>(Options().CopyBufferSize());
     plan.workers = syncWorkers_;
-    plan.dryRun = dryRun_ || purpose_ == Purpose::Preview;
+    plan.dryRun = purpose_ == Purpose::Preview;
     return plan;
 }
 
 void TMain::SyncSelectedFiles() {
     if (FileList_.SelCount() == 0) {
-        desktop_.Message("No items selected to sync!");
+        desktop_.Message(run::kNothingMarkedText);
         syncDeclined_ = true;
         return;
     }
@@ -165,16 +166,14 @@ void TMain::SyncSelectedFiles() {
     Reported reported = Report(std::move(plan), view);
     SyncBox().Close();
     if (reported.engine->Cancelled()) {
-        desktop_.Message("Operation Canceled!");
+        desktop_.Message(run::kCancelledText);
     } else {
         EndRun("File Sync", reported);
     }
 }
 
 void TMain::SyncWholeTree() {
-    if (FileList_.SelCount() > 0 &&
-        !desktop_.Warning("You have files selected and Sync All is checked. All files will be "
-                          "copied...Do you wish to continue?")) {
+    if (FileList_.SelCount() > 0 && !desktop_.Warning(run::kMarkedWithSyncAllText)) {
         syncDeclined_ = true;
         return;
     }
@@ -196,7 +195,7 @@ void TMain::Traverse(run::RunPlan plan) {
     if (!failed.ok()) {
         desktop_.Failure(failed.error().message);
     } else if (reported.engine->Cancelled()) {
-        desktop_.Message("Operation Canceled!");
+        desktop_.Message(run::kCancelledText);
     } else {
         EndRun("Directory Sync", reported);
     }
@@ -218,7 +217,7 @@ void TMain::SyncFile(const sync::DirectoryJob&, std::size_t k) {
 }
 
 // Runs `plan` with the window, the run log (not for a preview) and the
-// preview's or the console's lines following it.
+// preview dialog's lines following it.
 TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
     const bool preview = purpose_ == Purpose::Preview;
     Reported reported;
@@ -226,7 +225,6 @@ TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
         std::make_unique<run::RunReporter>(desktop_, preview ? nullptr : &links_->log);
     std::vector<run::RunObserver*> observers{&view, &view.box, reported.reporter.get()};
     if (preview) observers.push_back(&links_->preview);
-    if (!preview && previewLines_ != nullptr) observers.push_back(previewLines_);
     reported.engine = std::make_unique<run::SyncRun>(std::move(plan), SyncBox().Token(), observers);
     reported.status = reported.engine->Run();
     return reported;

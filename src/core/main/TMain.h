@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,12 +76,6 @@ public:
     // "Preview Sync": the Sync command's preview for the present selection
     // and mode, shown in the preview dialog; the run log is left alone.
     void PreviewSync1Click();
-    // Every Sync command decides and writes nothing (the console's dry run);
-    // `lines` then hears what each would have done.
-    void SetDryRun(run::RunObserver* lines) {
-        dryRun_ = true;
-        previewLines_ = lines;
-    }
 
     // Workers that copy whole directories of a walk side by side; 0 copies
     // on this thread, one file after the other. As the machine has cores.
@@ -270,9 +263,6 @@ private:
     std::int32_t windowHeight_ = 0;
     bool batchRunning_ = false;
     int syncWorkers_;
-    bool dryRun_ = false;
-    run::RunObserver* previewLines_ = nullptr;
-    std::function<bool()> onBatchEnd_;
     Desktop& desktop_;
     std::optional<MainLinks> links_;
     bool running_ = false;
@@ -295,10 +285,6 @@ public:
     // in progress makes it do nothing; a stop request of the desktop ends it
     // before the next entry, without a closing message.
     void ExecuteBatch(const std::string& batchFile);
-    // Called once a batch's entries are done, before its closing message:
-    // the console writes its run-log files here. False when that failed,
-    // which the closing message then says.
-    void SetBatchEnd(std::function<bool()> onEnd) { onBatchEnd_ = std::move(onEnd); }
     // The entries of the last batch run, how many were skipped or cancelled.
     const BatchReport& LastBatch() const { return lastBatch_; }
 

@@ -4,14 +4,13 @@
 
 namespace twinfold {
 
-Windows::Windows(Desktop& desktop, std::string programDir, bool dryRun)
+Windows::Windows(Desktop& desktop, std::string programDir)
     : main(desktop, std::move(programDir)),
       batchEditor(desktop, main.currentBatchFile()),
       deleteBox(desktop),
       syncBox(desktop),
       logFile(desktop),
       preview(desktop) {
-    if (dryRun) main.SetDryRun(nullptr);
     logFile.saveDirectory = preview.saveDirectory = main.programDir();
     main.Link({syncBox, preview, RunLog{logFile.FileSuccess, logFile.FileOld, logFile.FileFailed},
                logFile, options, options, about, batchEditor, deleteBox});

@@ -19,9 +19,7 @@ namespace twinfold {
 // main window first) and linked to each other; all live until the end.
 class Windows {
 public:
-    // `dryRun`: every Sync is a preview, and the start-up writes no settings
-    // file either.
-    Windows(Desktop& desktop, std::string programDir, bool dryRun = false);
+    Windows(Desktop& desktop, std::string programDir);
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 

@@ -10,6 +10,13 @@
 // run says "Successful!" only when nothing failed, was refused or was left.
 namespace twinfold::run {
 
+// The Sync command's own words, the window's and the console's.
+inline constexpr const char* kNothingMarkedText = "No items selected to sync!";
+inline constexpr const char* kMarkedWithSyncAllText =
+    "You have files selected and Sync All is checked. All files will be copied...Do you wish to "
+    "continue?";
+inline constexpr const char* kCancelledText = "Operation Canceled!";
+
 // How many files one run put into each of the three run-log lists.
 struct RunCounts {
     std::size_t copied = 0;

@@ -48,4 +48,13 @@ Status WriteSyncSettings(TIniFile& file, const SyncSettings& s) {
     return file.UpdateFile(update);
 }
 
+Status WriteFirstStart(TIniFile& file, const std::string& source, const std::string& dest) {
+    return file.UpdateFile(IniUpdate()
+                               .WriteString(kSettings, "SourceDir", source)
+                               .WriteString(kSettings, "DestDir", dest)
+                               .WriteBool(kSettings, "SyncAll", false)
+                               .WriteBool(kSettings, "SelectAll", false)
+                               .WriteBool(kSettings, "SaveSettings", true));
+}
+
 }  // namespace twinfold

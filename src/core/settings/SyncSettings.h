@@ -39,4 +39,7 @@ SyncSettings ReadSyncSettings(const TIniFile& file, const SyncSettings& defaults
 // written.
 Status WriteSyncSettings(TIniFile& file, const SyncSettings& settings);
 
+// What a first start records: where the panes are, nothing marked, saving on.
+Status WriteFirstStart(TIniFile& file, const std::string& source, const std::string& dest);
+
 }  // namespace twinfold
