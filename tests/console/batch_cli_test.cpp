@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,10 @@ std::size_t LinesOf(const std::string& text) {
     return lines;
 }
 
+// False only for root where no user namespace can take away its power to
+// read every directory.
+bool Unshareable() { return geteuid() != 0 || std::system("unshare -U true 2>/dev/null") == 0; }
+
 // A copy of the program in the test's own program directory, so that the
 // start-up read finds the test's settings file and never the build folder's.
 class BatchCliTest : public ::testing::Test {
@@ -88,8 +93,13 @@ public:
         EXPECT_TRUE(test::Shown(WriteBatchFile(dir.Path("nightly.tfw"), entries), quiet));
         return dir.Path("nightly.tfw");
     }
-    int Run(const std::vector<std::string>& arguments) {
-        return test::RunProcess(program, arguments, dir.Path("out.txt"), dir.Path("err.txt"));
+    int Run(std::vector<std::string> arguments, bool unprivileged = false) {
+        std::string runner = program;
+        if (unprivileged && geteuid() == 0) {
+            arguments.insert(arguments.begin(), {"-U", program});
+            runner = "/usr/bin/unshare";
+        }
+        return test::RunProcess(runner, arguments, dir.Path("out.txt"), dir.Path("err.txt"));
     }
     std::string Out() { return dir.ReadFile("out.txt"); }
     std::string Err() { return dir.ReadFile("err.txt"); }
@@ -392,16 +402,8 @@ TEST_F(BatchCliTest, AnUnreadableSubdirectoryIsRecordedAndTheRestSynchronised) {
         dir.CreateDirectory("out");
         ASSERT_EQ(chmod(dir.Path("in/locked").c_str(), c.mode), 0);
         const std::string batch = Batch({Entry("tree.ini", "in", "out")});
-        std::vector<std::string> arguments = {"--yes", "--log-dir", dir.Path("logs"), batch};
-        std::string runner = program;
-        if (geteuid() == 0) {
-            if (std::system("unshare -U true 2>/dev/null") != 0)
-                GTEST_SKIP() << "no user namespaces";
-            arguments.insert(arguments.begin(), {"-U", program});
-            runner = "/usr/bin/unshare";
-        }
-        const int status =
-            test::RunProcess(runner, arguments, dir.Path("out.txt"), dir.Path("err.txt"));
+        if (!Unshareable()) GTEST_SKIP() << "no user namespaces";
+        const int status = Run({"--yes", "--log-dir", dir.Path("logs"), batch}, true);
         chmod(dir.Path("in/locked").c_str(), 0755);
 
         EXPECT_EQ(status, c.failed.empty() ? 0 : 1) << Err();
@@ -534,8 +536,9 @@ TEST_F(BatchCliTest, TheWindowAndTheConsoleTellTheSameEnding) {
     test::CurrentDirectoryGuard cwd;
     const std::string ok = "Directory Sync Successful!";
     const std::string inLog = " failed. The failed files are in the run log (Log menu).";
-    // Files below "out/" are older; "!" makes an entry read-only; "f@t" is an
-    // absolute link to t, "f~t" a link holding the text t.
+    // Files below "out/" are older; "!" makes an entry read-only, "?" takes
+    // away all its bits; "f@t" is an absolute link to t, "f~t" a link holding
+    // the text t.
     struct Row {
         std::string name, files, include, exclude, logs, closing;
         std::string reason = "Permission denied";
@@ -552,11 +555,18 @@ TEST_F(BatchCliTest, TheWindowAndTheConsoleTellTheSameEnding) {
          "", "", " +a.txt +abs.txt +rel.txt !out.txt",
          "Directory Sync finished: 3 copied, 0 skipped, 1" + inLog,
          "The link leads out of the source directory."},
+        // Last: where it must be skipped, the rows before it have run.
+        {"unreadable subdirectory", "in/a.txt in/locked/b.txt in/locked?", "", "",
+         " +a.txt !locked", "Directory Sync finished: 1 copied, 0 skipped, 1" + inLog,
+         "Cannot open directory " + dir.Path("unreadable subdirectory/c/in/locked") +
+             ": Permission denied"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         // Root writes into any directory: only a file's bits stop it.
         if (row.files.ends_with("out!") && geteuid() == 0) continue;
+        const bool unprivileged = row.files.ends_with('?');
+        if (unprivileged && !Unshareable()) GTEST_SKIP() << "no user namespaces";
         for (const char* side : {"/w/", "/c/"}) {
             const std::string p = row.name + side;
             dir.CreateDirectory(p + "out");
@@ -568,26 +578,37 @@ TEST_F(BatchCliTest, TheWindowAndTheConsoleTellTheSameEnding) {
                                        dir.Path(p + f.substr(0, at)));
                     continue;
                 }
-                const bool locked = f.back() == '!';
-                if (locked) f.pop_back();
-                if (f != "out") dir.CreateFile(p + f, f, f[0] == 'o' ? kOld : kNew);
+                const bool locked = f.back() == '!', unreadable = f.back() == '?';
+                if (locked || unreadable) f.pop_back();
+                if (!dir.Exists(p + f)) dir.CreateFile(p + f, f, f[0] == 'o' ? kOld : kNew);
                 ASSERT_TRUE(!locked || chmod(dir.Path(p + f).c_str(), 0555) == 0);
+                ASSERT_TRUE(!unreadable || chmod(dir.Path(p + f).c_str(), 0) == 0);
             }
             Entry(p + "t.ini", p + "in", p + "out", true, false, !row.include.empty(), row.include,
                   row.exclude);
         }
-        test::ScriptedDesktop desktop;
-        Windows windows(desktop, dir.Path("prog/"));
-        windows.main.LoadSettingsFile(dir.Path(row.name + "/w/t.ini"));
-        windows.main.SyncBtnClick();
-        std::ostringstream ignored;
-        ASSERT_TRUE(WriteRunLogs(windows.logFile, dir.Path(row.name + "/w/logs"), ignored));
+        const auto window = [&] {
+            test::ScriptedDesktop desktop;
+            Windows windows(desktop, dir.Path("prog/"));
+            windows.main.LoadSettingsFile(dir.Path(row.name + "/w/t.ini"));
+            windows.main.SyncBtnClick();
+            std::ofstream(dir.Path(row.name + "/w/closing.txt")) << desktop.Texts().back();
+            std::ostringstream ignored;
+            return WriteRunLogs(windows.logFile, dir.Path(row.name + "/w/logs"), ignored);
+        };
+        // As root, the window gives up reading everything in a child of its own:
+        // a fresh child has the single thread that giving it up needs.
+        if (unprivileged && geteuid() == 0)
+            EXPECT_EXIT(_exit(unshare(CLONE_NEWUSER) == 0 && window() ? 0 : 1),
+                        ::testing::ExitedWithCode(0), "");
+        else
+            ASSERT_TRUE(window());
         EXPECT_EQ(Marked(dir, row.name + "/w"), row.logs);
-        EXPECT_EQ(desktop.Texts().back(), row.closing);
+        EXPECT_EQ(dir.ReadFile(row.name + "/w/closing.txt"), row.closing);
 
         const bool clean = row.closing == ok;
         const std::string batch = Batch({dir.Path(row.name + "/c/t.ini")});
-        EXPECT_EQ(Run({"--yes", "--log-dir", dir.Path(row.name + "/c/logs"), batch}),
+        EXPECT_EQ(Run({"--yes", "--log-dir", dir.Path(row.name + "/c/logs"), batch}, unprivileged),
                   clean ? 0 : 1);
         EXPECT_EQ(Marked(dir, row.name + "/c"), row.logs);
         EXPECT_TRUE(Out().ends_with(clean ? kClosing
