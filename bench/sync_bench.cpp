@@ -1,14 +1,21 @@
-// The console program against cp and rsync on one freshly built tree: a first
-// sync into an empty destination and a re-sync with nothing to do, the three
-// tools interleaved round after round, each timed as a whole process (start
-// included) after the disk has been flushed.
+// The console program against cp and rsync on freshly built trees of several
+// shapes: a first sync into an empty destination and a re-sync with nothing to
+// do, the three tools interleaved round after round, each timed as a whole
+// process (start included) after the disk has been flushed.
 //
-//   sync_bench [--rounds N] [--dirs D] [--files F] [--size BYTES] [--work DIR]
-//              [--program PATH-OF-ANOTHER-twinfold-batch]
-//   sync_bench --memory [--work DIR]
+//   sync_bench [--shape NAME]... [--rounds N] [--dirs D] [--files F] [--size BYTES]
+//              [--work DIR] [--program PATH-OF-ANOTHER-twinfold-batch]
+//   sync_bench --memory [--work DIR] [--program PATH]
 //
-// The last line gives the ratios the goals are stated in. --memory compares
-// the peak memory of the console program on 20,000 and on 200,000 files.
+// Shapes (--shape may be repeated; --shape all runs every one):
+//   tree  D directories x F files of about BYTES bytes (200 x 100 x 6000), the default
+//   flat  50,000 files of about BYTES bytes in one directory
+//   deep  a chain of 50 nested directories, each with 200 files of about BYTES bytes
+//   big   2 files of 1 GiB in one directory
+// They run in the order big, tree, flat, deep.
+// Each shape ends with the ratios the goals are stated in. --memory compares
+// the peak memory of the console program on 20,000 and on 200,000 files, and
+// gives it for 50,000 files in one directory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -16,12 +23,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +49,7 @@ struct Options {
     int files = 100;
     int size = 6000;
     bool memory = false;
+    std::set<std::string> shapes;
     fs::path work = fs::temp_directory_path() / "twinfold-sync-bench";
     // Another build of the console program, to compare two versions.
     std::string program = TWINFOLD_BATCH_EXE;
@@ -74,19 +86,79 @@ Measure RunProcess(std::vector<std::string> argv) {
     return m;
 }
 
+void WriteFiles(const fs::path& dir, int files, int size) {
+    fs::create_directories(dir);
+    const std::string data(static_cast<std::size_t>(size), 'x');
+    for (int f = 0; f < files; ++f) {
+        // Sizes around `size`, so that not every file is alike.
+        const std::size_t length =
+            data.size() / 2 + static_cast<std::size_t>(f * 131) % data.size();
+        std::ofstream(dir / ("file" + std::to_string(f) + ".dat"), std::ios::binary)
+            << data.substr(0, length);
+    }
+}
+
 void MakeTree(const fs::path& root, int dirs, int files, int size) {
-    std::string data(static_cast<std::size_t>(size), 'x');
     for (int d = 0; d < dirs; ++d) {
-        fs::path dir = root / ("dir" + std::to_string(d / 20)) / ("sub" + std::to_string(d));
-        fs::create_directories(dir);
-        for (int f = 0; f < files; ++f) {
-            // Sizes around `size`, so that not every file is alike.
-            const std::size_t length =
-                data.size() / 2 + static_cast<std::size_t>(f * 131) % data.size();
-            std::ofstream(dir / ("file" + std::to_string(f) + ".dat"), std::ios::binary)
-                << data.substr(0, length);
+        WriteFiles(root / ("dir" + std::to_string(d / 20)) / ("sub" + std::to_string(d)), files,
+                   size);
+    }
+}
+
+// d1/d2/.../dN, every level with its own files.
+void MakeDeep(const fs::path& root, int depth, int files, int size) {
+    fs::path dir = root;
+    for (int d = 1; d <= depth; ++d) {
+        dir /= "d" + std::to_string(d);
+        WriteFiles(dir, files, size);
+    }
+}
+
+// Real data, neither zeros nor holes, and no two 4 KiB pages alike, so that
+// neither the file system nor a tool can take a short cut. `bytes` is a
+// multiple of 1 MiB.
+void MakeBig(const fs::path& root, int files, std::uint64_t bytes) {
+    fs::create_directories(root);
+    std::vector<std::uint64_t> block((1 << 20) / sizeof(std::uint64_t));
+    std::mt19937_64 random(20240601);
+    for (auto& word : block) word = random();
+    const std::size_t perPage = 4096 / sizeof(std::uint64_t);
+    const auto blockBytes = static_cast<std::streamsize>(block.size() * sizeof(std::uint64_t));
+    std::uint64_t page = 0;
+    for (int f = 0; f < files; ++f) {
+        std::ofstream out(root / ("big" + std::to_string(f) + ".dat"), std::ios::binary);
+        for (std::uint64_t done = 0; done < bytes; done += static_cast<std::uint64_t>(blockBytes)) {
+            for (std::size_t i = 0; i < block.size(); i += perPage) block[i] = ++page;
+            out.write(reinterpret_cast<const char*>(block.data()), blockBytes);
         }
     }
+}
+
+struct Shape {
+    std::string name;
+    std::string description;
+    std::function<void(const fs::path&)> make;
+    // Each destination deleted right after its two runs, to spare the disk.
+    // Only for a handful of files: freeing many inodes would slow whichever
+    // tool creates files next.
+    bool dropCopies = false;
+};
+
+// In the order they run: big first, so that its copies are gone before the
+// other shapes start to keep all of theirs.
+std::vector<Shape> Shapes(const Options& o) {
+    const int dirs = o.dirs, files = o.files, size = o.size;
+    const std::string about = " files of about " + std::to_string(size) + " bytes";
+    return {
+        {"big", "2 files of 1 GiB in one directory",
+         [](const fs::path& root) { MakeBig(root, 2, std::uint64_t{1} << 30); }, true},
+        {"tree", std::to_string(dirs) + " directories x " + std::to_string(files) + about,
+         [=](const fs::path& root) { MakeTree(root, dirs, files, size); }},
+        {"flat", "50000" + about + " in one directory",
+         [=](const fs::path& root) { WriteFiles(root, 50000, size); }},
+        {"deep", "50 nested directories x 200" + about,
+         [=](const fs::path& root) { MakeDeep(root, 50, 200, size); }},
+    };
 }
 
 // A batch of one settings file that syncs `source` into `dest` whole.
@@ -121,13 +193,12 @@ struct Series {
     double Max() const { return *std::max_element(seconds.begin(), seconds.end()); }
 };
 
-int Benchmark(const Options& o) {
-    fs::remove_all(o.work);
-    const fs::path source = o.work / "source";
-    MakeTree(source, o.dirs, o.files, o.size);
-    const std::string program = ConsoleProgram(o.work, o.program);
-    std::printf("tree: %d directories x %d files of about %d bytes, %d rounds\n", o.dirs, o.files,
-                o.size, o.rounds);
+void RunShape(const Options& o, const Shape& shape, const std::string& program) {
+    const fs::path work = o.work / shape.name;
+    const fs::path source = work / "source";
+    shape.make(source);
+    std::printf("%s: %s, %d rounds\n", shape.name.c_str(), shape.description.c_str(), o.rounds);
+    std::fflush(stdout);
 
     const std::vector<std::string> tools = {"twinfold", "cp", "rsync"};
     std::map<std::string, Series> first, again;
@@ -137,13 +208,13 @@ int Benchmark(const Options& o) {
         for (std::size_t t = 0; t < tools.size(); ++t) {
             const std::string& tool = tools[(t + static_cast<std::size_t>(round)) % tools.size()];
             // A fresh destination each time, and nothing deleted until the
-            // end: ext4 steps around recently freed inodes, which would slow
-            // whichever tool creates files right after a deletion.
-            const fs::path dest = o.work / ("dest-" + tool + "-" + std::to_string(round));
+            // end (but for a few big files): ext4 steps around recently freed
+            // inodes, which would slow whichever tool creates files next.
+            const fs::path dest = work / ("dest-" + tool + "-" + std::to_string(round));
             fs::create_directories(dest);
             std::vector<std::string> command;
             if (tool == "twinfold") {
-                command = {program, "--yes", WriteBatch(o.work, source, dest).string()};
+                command = {program, "--yes", WriteBatch(work, source, dest).string()};
             } else if (tool == "cp") {
                 command = {"cp", "-ru", "--preserve=timestamps", source.string() + "/.",
                            dest.string()};
@@ -154,27 +225,42 @@ int Benchmark(const Options& o) {
             first[tool].seconds.push_back(RunProcess(command).seconds);
             FlushDisk();
             again[tool].seconds.push_back(RunProcess(command).seconds);
+            if (shape.dropCopies) fs::remove_all(dest);
         }
     }
     auto print = [&](const char* phase, std::map<std::string, Series>& series) {
         for (const auto& tool : tools) {
             const Series& s = series[tool];
-            std::printf("%-8s %-9s median %7.3f s   min %7.3f   max %7.3f\n", phase, tool.c_str(),
-                        s.Median(), s.Min(), s.Max());
+            std::printf("%-5s %-8s %-9s median %7.3f s   min %7.3f   max %7.3f\n",
+                        shape.name.c_str(), phase, tool.c_str(), s.Median(), s.Min(), s.Max());
         }
     };
     print("first", first);
     print("re-sync", again);
-    std::printf("ratios: first sync / cp = %.2f (goal 0.70); re-sync / rsync = %.2f (goal 0.50)\n",
-                first["twinfold"].Median() / first["cp"].Median(),
-                again["twinfold"].Median() / again["rsync"].Median());
+    std::printf(
+        "%s ratios: first sync / cp = %.2f (goal 0.70); re-sync / rsync = %.2f (goal 0.50); "
+        "re-sync / cp = %.2f\n\n",
+        shape.name.c_str(), first["twinfold"].Median() / first["cp"].Median(),
+        again["twinfold"].Median() / again["rsync"].Median(),
+        again["twinfold"].Median() / again["cp"].Median());
+    std::fflush(stdout);
+    if (shape.dropCopies) fs::remove_all(work);
+}
+
+int Benchmark(const Options& o) {
+    fs::remove_all(o.work);
+    const std::string program = ConsoleProgram(o.work, o.program);
+    for (const Shape& shape : Shapes(o)) {
+        if (o.shapes.count("all") || o.shapes.count(shape.name)) RunShape(o, shape, program);
+    }
     fs::remove_all(o.work);
     return 0;
 }
 
-long PeakKiB(const Options& o, int dirs, int files) {
-    const fs::path work = o.work / ("memory-" + std::to_string(dirs));
-    MakeTree(work / "source", dirs, files, 16);
+long PeakKiB(const Options& o, const std::string& name,
+             const std::function<void(const fs::path&)>& make) {
+    const fs::path work = o.work / ("memory-" + name);
+    make(work / "source");
     fs::create_directories(work / "dest");
     const std::string program = ConsoleProgram(work, o.program);
     return RunProcess({program, "--yes", WriteBatch(work, work / "source", work / "dest").string()})
@@ -183,12 +269,18 @@ long PeakKiB(const Options& o, int dirs, int files) {
 
 int Memory(const Options& o) {
     fs::remove_all(o.work);
-    const long small = PeakKiB(o, 200, 100);
-    const long large = PeakKiB(o, 2000, 100);
+    // Tiny files: what is measured is the program's bookkeeping per file.
+    const long small = PeakKiB(o, "20000", [](const fs::path& p) { MakeTree(p, 200, 100, 16); });
+    const long large = PeakKiB(o, "200000", [](const fs::path& p) { MakeTree(p, 2000, 100, 16); });
+    const long flat = PeakKiB(o, "flat", [](const fs::path& p) { WriteFiles(p, 50000, 16); });
     std::printf(
         "peak memory: 20,000 files %ld KiB; 200,000 files %ld KiB; difference %.1f MiB "
         "(goal within 20 MiB)\n",
         small, large, (large - small) / 1024.0);
+    std::printf(
+        "peak memory: 50,000 files in one directory %ld KiB; %.1f MiB more than 20,000 files "
+        "in 200 directories\n",
+        flat, (flat - small) / 1024.0);
     fs::remove_all(o.work);
     return 0;
 }
@@ -202,6 +294,8 @@ int main(int argc, char** argv) {
         auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string("0"); };
         if (arg == "--memory")
             o.memory = true;
+        else if (arg == "--shape")
+            o.shapes.insert(next());
         else if (arg == "--rounds")
             o.rounds = std::max(1, std::atoi(next().c_str()));
         else if (arg == "--dirs")
@@ -216,6 +310,15 @@ int main(int argc, char** argv) {
             o.program = next();
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (o.shapes.empty()) o.shapes.insert("tree");
+    const auto shapes = Shapes(o);
+    for (const auto& name : o.shapes) {
+        if (name != "all" && std::none_of(shapes.begin(), shapes.end(),
+                                          [&](const Shape& s) { return s.name == name; })) {
+            std::fprintf(stderr, "unknown shape %s (tree, flat, deep, big or all)\n", name.c_str());
             return 2;
         }
     }
