@@ -7,9 +7,13 @@ namespace twinfold::sync {
 namespace {
 
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
-// A follower that caught up with the worker is woken once this many more
+// A follower that caught up with the workers is woken once this many more
 // files are done, not for each one: waking costs more than a small copy.
 constexpr std::size_t kWakeBatch = 16;
+// The most files a worker takes at once. Shares shrink towards the end of a
+// directory, so that every worker helps with its last files (two large
+// files in one directory are copied side by side).
+constexpr std::size_t kLargestShare = 64;
 
 }  // namespace
 
@@ -20,39 +24,22 @@ DirectoryJob::DirectoryJob(WalkDirectory directory, std::vector<std::string> ite
       settings_(std::move(settings)),
       cancel_(cancel),
       sourceUnreadable_(directory_.state == WalkDirectory::State::SourceUnreadable),
-      decisions_(items_.size()),
       slots_(items_.size()) {}
 
-void DirectoryJob::Run(std::span<char> buffer) {
-    const KeepGoing goOn = [this] { return cancel_.Proceed(); };
-    if (goOn()) {
-        ReadIndex();
-    } else {
-        // A turn that a cancel took away makes nothing; the index stays an error.
-        Publish([this] { indexRead_ = true; }, true);
+void DirectoryJob::Work(std::span<char> buffer) {
+    ReachIndex();
+    // Without a destination to write into there is nothing to do: the
+    // follower reports the directory as failed.
+    if (!index_) return Drop(0, 0);
+    Runner runner;
+    for (Share share = Claim(); share.begin < share.end; share = Claim()) {
+        RunShare(share, runner, buffer);
     }
-    for (std::size_t k = 0; k < items_.size(); ++k) {
-        if (!goOn()) {
-            Publish(
-                [&] {
-                    for (std::size_t rest = k; rest < slots_.size(); ++rest) {
-                        slots_[rest].step = Step::Dropped;
-                    }
-                },
-                true);
-            return;
-        }
-        DecideNow(k);
-        FinishNow(k, buffer, goOn);
-    }
-    // The thread that follows wakes once per directory, not once per file:
-    // waking it for every file would cost more than most copies.
-    Publish([] {}, true);
 }
 
 Result<const DestinationIndex*> DirectoryJob::Index(const KeepGoing& keepGoing) {
     if (!queued_ && !indexRead_) ReadIndex();
-    Await([this] { return indexRead_; }, keepGoing, 0);
+    auto lock = Await([this] { return indexRead_; }, keepGoing, 0);
     if (!index_) return index_.error();
     return &index_.value();
 }
@@ -60,21 +47,23 @@ Result<const DestinationIndex*> DirectoryJob::Index(const KeepGoing& keepGoing) 
 bool DirectoryJob::Decide(std::size_t k, const KeepGoing& keepGoing) {
     if (!queued_) {
         if (!indexRead_) ReadIndex();
-        DecideNow(k);
+        DecideNow(k, alone_);
+        return alone_.decision.copy;
     }
-    Await([this, k] { return slots_[k].step != Step::Waiting; }, keepGoing, k + kWakeBatch);
-    std::lock_guard lock(mutex_);
+    auto lock =
+        Await([this, k] { return slots_[k].step != Step::Waiting; }, keepGoing, k + kWakeBatch);
     return slots_[k].copy;
 }
 
 FileOutcome DirectoryJob::Finish(std::size_t k, std::span<char> buffer,
                                  const KeepGoing& keepGoing) {
-    if (!queued_) FinishNow(k, buffer, keepGoing);
-    Await([this, k] { return slots_[k].step == Step::Done || slots_[k].step == Step::Dropped; },
-          keepGoing, k + kWakeBatch);
-    std::lock_guard lock(mutex_);
-    if (slots_[k].step == Step::Dropped) return {FileOutcome::Kind::Stopped};
-    return slots_[k].outcome;
+    if (!queued_) FinishNow(k, alone_, buffer, keepGoing, true);
+    auto lock =
+        Await([this, k] { return slots_[k].step >= Step::Done; }, keepGoing, k + kWakeBatch);
+    const Slot& slot = slots_[k];
+    if (slot.step == Step::Dropped) return {FileOutcome::Kind::Stopped};
+    const auto reason = reasons_.find(k);
+    return {slot.kind, slot.problem, reason == reasons_.end() ? std::string() : reason->second};
 }
 
 std::uint64_t DirectoryJob::Size(std::size_t k) {
@@ -84,13 +73,14 @@ std::uint64_t DirectoryJob::Size(std::size_t k) {
 
 std::optional<FileOutcome> DirectoryJob::Completed(std::size_t k) {
     if (!queued_) return std::nullopt;  // nothing runs unless asked
-    Await([this, k] { return slots_[k].step == Step::Done || slots_[k].step == Step::Dropped; },
-          [] { return false; }, k);
-    std::lock_guard lock(mutex_);
-    if (slots_[k].step != Step::Done || slots_[k].outcome.kind == FileOutcome::Kind::Stopped) {
-        return std::nullopt;
+    {
+        auto lock =
+            Await([this, k] { return slots_[k].step >= Step::Done; }, [] { return false; }, k);
+        if (slots_[k].step == Step::Dropped) return std::nullopt;
     }
-    return slots_[k].outcome;
+    FileOutcome outcome = Finish(k, {}, [] { return false; });
+    if (outcome.kind == FileOutcome::Kind::Stopped) return std::nullopt;
+    return outcome;
 }
 
 // The directory's turn: its destination is made now, not when the walk
@@ -102,52 +92,110 @@ void DirectoryJob::ReadIndex() {
                  : directory_.destinationPlanned ? Result<DestinationIndex>(DestinationIndex())
                                                  : Result<DestinationIndex>(directory_.error);
     if (index && !settings_.dryRun) index.value().RemoveLeftovers(*directory_.destination);
-    Publish(
-        [&] {
-            index_ = std::move(index);
-            indexRead_ = true;
-        },
-        true);
+    {
+        std::lock_guard lock(mutex_);
+        index_ = std::move(index);
+        indexRead_ = true;
+    }
+    changed_.notify_all();
 }
 
-void DirectoryJob::DecideNow(std::size_t k) {
+void DirectoryJob::ReachIndex() {
+    std::unique_lock lock(mutex_);
+    if (indexBegun_) {
+        changed_.wait(lock, [this] { return indexRead_; });
+        return;
+    }
+    indexBegun_ = true;
+    lock.unlock();
+    if (cancel_.Proceed()) return ReadIndex();
+    // A turn that a cancel took away makes nothing; the index stays an error.
+    lock.lock();
+    indexRead_ = true;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+DirectoryJob::Share DirectoryJob::Claim() {
+    std::lock_guard lock(mutex_);
+    const std::size_t left = items_.size() - taken_;
+    std::size_t end = taken_ + std::clamp<std::size_t>(left / 4, left != 0, kLargestShare);
+    // A name listed twice is decided again against what its first
+    // occurrence left, so both stay with one worker.
+    while (end < items_.size() && items_[end] == items_[end - 1]) ++end;
+    const Share share{taken_, end};
+    taken_ = end;
+    return share;
+}
+
+void DirectoryJob::RunShare(Share share, Runner& runner, std::span<char> buffer) {
+    const KeepGoing goOn = [this] { return cancel_.Proceed(); };
+    for (std::size_t k = share.begin; k < share.end; ++k) {
+        if (!goOn()) return Drop(k, share.end);
+        DecideNow(k, runner);
+        FinishNow(k, runner, buffer, goOn, k + 1 == share.end);
+    }
+}
+
+// The run stops: items `begin` to `end` of this worker's share, and every
+// item no worker has taken yet, will never be done.
+void DirectoryJob::Drop(std::size_t begin, std::size_t end) {
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t k = begin; k < end; ++k) slots_[k].step = Step::Dropped;
+        for (; taken_ < slots_.size(); ++taken_) slots_[taken_].step = Step::Dropped;
+    }
+    changed_.notify_all();
+}
+
+void DirectoryJob::DecideNow(std::size_t k, Runner& runner) {
     // Two patterns that match one name list it twice, side by side in the
     // sorted list: the second occurrence meets the destination as the first
     // left it, so it looks the target up afresh, and a preview counts the
     // copy it foretold as made.
     const bool repeat = k > 0 && items_[k] == items_[k - 1];
-    decisions_[k] = DecideFile(place_, items_[k], index_ && !repeat ? &index_.value() : nullptr);
-    if (repeat && settings_.dryRun && items_[k] == lastCopied_) decisions_[k].copy = false;
-    const auto& source = decisions_[k].source;
+    runner.decision = DecideFile(place_, items_[k], index_ && !repeat ? &index_.value() : nullptr);
+    if (repeat && settings_.dryRun && items_[k] == runner.lastCopied) {
+        runner.decision.copy = false;
+    }
+    // A copy may take long: the follower shows "Copying" meanwhile. A skip
+    // is published once, when it is done.
+    if (!runner.decision.copy || !queued_) return;
+    const std::uint64_t size = runner.decision.source ? runner.decision.source->size : 0;
     Publish(
         [&] {
-            slots_[k].copy = decisions_[k].copy;
-            slots_[k].size = source ? source->size : 0;
+            slots_[k].copy = true;
+            slots_[k].size = size;
             slots_[k].step = Step::Decided;
         },
         k, false);
 }
 
-void DirectoryJob::FinishNow(std::size_t k, std::span<char> buffer, const KeepGoing& keepGoing) {
+void DirectoryJob::FinishNow(std::size_t k, Runner& runner, std::span<char> buffer,
+                             const KeepGoing& keepGoing, bool lastOfShare) {
+    FileDecision& decision = runner.decision;
     FileOutcome outcome;
-    if (decisions_[k].copy) {
+    if (decision.copy) {
         outcome = settings_.dryRun
-                      ? PreviewCopy(place_, items_[k], decisions_[k])
-                      : CopyFile(place_, items_[k], decisions_[k], settings_, buffer, keepGoing);
+                      ? PreviewCopy(place_, items_[k], decision)
+                      : CopyFile(place_, items_[k], decision, settings_, buffer, keepGoing);
     }
-    decisions_[k] = {};  // a link's open file goes now, not with the job
-    if (outcome.kind == FileOutcome::Kind::Copied) lastCopied_ = items_[k];
+    const Slot slot{Step::Done, decision.copy, outcome.kind, outcome.problem,
+                    decision.source ? decision.source->size : 0};
+    decision = {};  // a link's open file goes now, not with the job
+    if (outcome.kind == FileOutcome::Kind::Copied) runner.lastCopied = items_[k];
     Publish(
         [&] {
-            slots_[k].outcome = outcome;
-            slots_[k].step = Step::Done;
+            slots_[k] = slot;
+            if (!outcome.reason.empty()) reasons_[k] = std::move(outcome.reason);
         },
-        k, true);
+        k, true, lastOfShare);
 }
 
-void DirectoryJob::Await(const std::function<bool()>& ready, const KeepGoing& keepGoing,
-                         std::size_t wakeAt) {
+std::unique_lock<std::mutex> DirectoryJob::Await(const std::function<bool()>& ready,
+                                                 const KeepGoing& keepGoing, std::size_t wakeAt) {
     std::unique_lock lock(mutex_);
+    if (ready()) return lock;
     wakeAt_ = std::min(wakeAt, slots_.empty() ? 0 : slots_.size() - 1);
     while (!changed_.wait_for(lock, kWaitSlice, ready)) {
         lock.unlock();
@@ -155,23 +203,18 @@ void DirectoryJob::Await(const std::function<bool()>& ready, const KeepGoing& ke
         lock.lock();
     }
     wakeAt_ = kNobody;
+    return lock;
 }
 
-void DirectoryJob::Publish(const std::function<void()>& change, bool wake) {
-    {
-        std::lock_guard lock(mutex_);
-        change();
-    }
-    if (wake) changed_.notify_all();
-}
-
-void DirectoryJob::Publish(const std::function<void()>& change, std::size_t k, bool done) {
+void DirectoryJob::Publish(const std::function<void()>& change, std::size_t k, bool done,
+                           bool lastOfShare) {
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
         change();
-        // A long copy is noticed by the follower's own 50 ms turns.
-        wake = done && wakeAt_ != kNobody && k >= wakeAt_;
+        // A long copy is noticed by the follower's own 50 ms turns. The end
+        // of a share wakes it too: what follows may be done already.
+        wake = done && wakeAt_ != kNobody && (k >= wakeAt_ || lastOfShare);
     }
     if (wake) changed_.notify_all();
 }

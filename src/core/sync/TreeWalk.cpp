@@ -243,54 +243,57 @@ std::optional<WalkDirectory> TreeWalk::Enter(Frame& parent, const Subdirectory& 
 // they were when listed, so that entering one can tell a swap.
 Status TreeWalk::ListInto(Frame& frame) {
     WalkDirectory& directory = frame.directory;
-    auto listed = directory.source.List();
-    if (!listed) return listed.error();
-    for (auto& entry : listed.value()) {
-        if (platform::IsTemporaryName(entry.name)) continue;  // another run's, half written
-        EntryKind kind = entry.kind;
-        const bool hidden = entry.name.front() == '.';
-        if (kind == EntryKind::Directory && hidden) {
-            ++directory.hiddenLeftOut;
-            continue;
-        }
-        if (kind == EntryKind::None || kind == EntryKind::Directory) {
-            auto status = directory.source.InfoOf(entry.name);
-            if (!status && Vanished(status.error().code)) continue;
-            if (!status && kind == EntryKind::Directory) {
-                // Listed but not to be looked at: it fails in its place.
-                frame.subdirectories.push_back({entry.name, {}, status.error()});
-                continue;
-            }
-            // An entry of unknown kind goes on as a file: deciding it reports
-            // the error.
-            if (!status) {
-                directory.files.push_back(std::move(entry.name));
-                continue;
-            }
-            kind = status.value().kind;
-            if (kind == EntryKind::Directory) {
-                if (hidden) {
-                    ++directory.hiddenLeftOut;
-                } else {
-                    frame.subdirectories.push_back({entry.name, status.value(), std::nullopt});
-                }
-                continue;
-            }
-        }
-        if (kind == EntryKind::Link) {
-            // Listed as the file it leads to; reading it stays inside the tree.
-            auto target = directory.source.InfoOf(entry.name, true);
-            if (target && target.value().kind == EntryKind::File) kind = EntryKind::File;
-        }
-        if (kind == EntryKind::File) directory.files.push_back(std::move(entry.name));
-    }
+    Status listed =
+        directory.source.List([&](platform::ListedName& entry) { Admit(frame, entry); });
+    if (!listed) return listed;
     std::sort(
         frame.subdirectories.begin(), frame.subdirectories.end(),
         [](const Subdirectory& a, const Subdirectory& b) { return ListedBefore(a.name, b.name); });
+    std::sort(directory.files.begin(), directory.files.end(), ListedBefore);
     for (const auto& subdirectory : frame.subdirectories) {
         directory.subdirectories.push_back(subdirectory.name);
     }
     return Ok();
+}
+
+// Files one listed entry where it belongs: a file, a subdirectory to walk,
+// or nothing the walk takes.
+void TreeWalk::Admit(Frame& frame, platform::ListedName& entry) {
+    WalkDirectory& directory = frame.directory;
+    if (platform::IsTemporaryName(entry.name)) return;  // another run's, half written
+    EntryKind kind = entry.kind;
+    const bool hidden = entry.name.front() == '.';
+    if (kind == EntryKind::Directory && hidden) {
+        ++directory.hiddenLeftOut;
+        return;
+    }
+    if (kind == EntryKind::None || kind == EntryKind::Directory) {
+        auto status = directory.source.InfoOf(entry.name);
+        if (!status && Vanished(status.error().code)) return;
+        if (!status && kind == EntryKind::Directory) {
+            // Listed but not to be looked at: it fails in its place.
+            frame.subdirectories.push_back({entry.name, {}, status.error()});
+            return;
+        }
+        // An entry of unknown kind goes on as a file: deciding it reports
+        // the error.
+        if (!status) return directory.files.push_back(std::move(entry.name));
+        kind = status.value().kind;
+        if (kind == EntryKind::Directory) {
+            if (hidden) {
+                ++directory.hiddenLeftOut;
+            } else {
+                frame.subdirectories.push_back({entry.name, status.value(), std::nullopt});
+            }
+            return;
+        }
+    }
+    if (kind == EntryKind::Link) {
+        // Listed as the file it leads to; reading it stays inside the tree.
+        auto target = directory.source.InfoOf(entry.name, true);
+        if (target && target.value().kind == EntryKind::File) kind = EntryKind::File;
+    }
+    if (kind == EntryKind::File) directory.files.push_back(std::move(entry.name));
 }
 
 // Closes the handles of the directory that fell out of the window of held

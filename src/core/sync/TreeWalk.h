@@ -42,7 +42,8 @@ struct WalkDirectory {
     // permissions of each directory on the way down, `relative`'s parts.
     std::shared_ptr<const platform::DirectoryHandle> destinationRoot;
     std::vector<std::uint32_t> permissions;
-    // Its regular files (and links to them) as listed, hidden ones included.
+    // Its regular files (and links to them), hidden ones included, sorted as
+    // the lists sort.
     std::vector<std::string> files;
     // Its subdirectories that the walk enters, sorted as the lists sort.
     std::vector<std::string> subdirectories;
@@ -112,6 +113,7 @@ private:
 
     TreeWalk() = default;
     static Status ListInto(Frame& frame);
+    static void Admit(Frame& frame, platform::ListedName& entry);
     std::optional<WalkDirectory> Enter(Frame& parent, const Subdirectory& child);
     bool OnWalk(const platform::FileIdentity& identity) const;
     void LetGoOfAncestors();
