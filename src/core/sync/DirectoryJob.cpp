@@ -50,34 +50,29 @@ bool DirectoryJob::Decide(std::size_t k, const KeepGoing& keepGoing) {
         DecideNow(k, alone_);
         return alone_.decision.copy;
     }
-    auto lock =
-        Await([this, k] { return slots_[k].step != Step::Waiting; }, keepGoing, k + kWakeBatch);
+    AwaitStep(k, Step::Decided, keepGoing, k + kWakeBatch);
     return slots_[k].copy;
 }
 
 FileOutcome DirectoryJob::Finish(std::size_t k, std::span<char> buffer,
                                  const KeepGoing& keepGoing) {
     if (!queued_) FinishNow(k, alone_, buffer, keepGoing, true);
-    auto lock =
-        Await([this, k] { return slots_[k].step >= Step::Done; }, keepGoing, k + kWakeBatch);
+    AwaitStep(k, Step::Done, keepGoing, k + kWakeBatch);
     const Slot& slot = slots_[k];
     if (slot.step == Step::Dropped) return {FileOutcome::Kind::Stopped};
-    const auto reason = reasons_.find(k);
-    return {slot.kind, slot.problem, reason == reasons_.end() ? std::string() : reason->second};
+    FileOutcome outcome{slot.kind, slot.problem};
+    if (outcome.kind == FileOutcome::Kind::Failed) {
+        std::lock_guard lock(mutex_);
+        if (auto reason = reasons_.find(k); reason != reasons_.end())
+            outcome.reason = reason->second;
+    }
+    return outcome;
 }
 
-std::uint64_t DirectoryJob::Size(std::size_t k) {
-    std::lock_guard lock(mutex_);
-    return slots_[k].size;
-}
+std::uint64_t DirectoryJob::Size(std::size_t k) { return slots_[k].size; }
 
 std::optional<FileOutcome> DirectoryJob::Completed(std::size_t k) {
     if (!queued_) return std::nullopt;  // nothing runs unless asked
-    {
-        auto lock =
-            Await([this, k] { return slots_[k].step >= Step::Done; }, [] { return false; }, k);
-        if (slots_[k].step == Step::Dropped) return std::nullopt;
-    }
     FileOutcome outcome = Finish(k, {}, [] { return false; });
     if (outcome.kind == FileOutcome::Kind::Stopped) return std::nullopt;
     return outcome;
@@ -154,21 +149,15 @@ void DirectoryJob::DecideNow(std::size_t k, Runner& runner) {
     // left it, so it looks the target up afresh, and a preview counts the
     // copy it foretold as made.
     const bool repeat = k > 0 && items_[k] == items_[k - 1];
-    runner.decision = DecideFile(place_, items_[k], index_ && !repeat ? &index_.value() : nullptr);
-    if (repeat && settings_.dryRun && items_[k] == runner.lastCopied) {
-        runner.decision.copy = false;
-    }
+    FileDecision& decision = runner.decision;
+    decision = DecideFile(place_, items_[k], index_ && !repeat ? &index_.value() : nullptr);
+    if (repeat && settings_.dryRun && items_[k] == runner.lastCopied) decision.copy = false;
+    Slot& slot = slots_[k];
+    slot.copy = decision.copy;
+    slot.size = decision.source ? decision.source->size : 0;
     // A copy may take long: the follower shows "Copying" meanwhile. A skip
-    // is published once, when it is done.
-    if (!runner.decision.copy || !queued_) return;
-    const std::uint64_t size = runner.decision.source ? runner.decision.source->size : 0;
-    Publish(
-        [&] {
-            slots_[k].copy = true;
-            slots_[k].size = size;
-            slots_[k].step = Step::Decided;
-        },
-        k, false);
+    // is announced once, when it is done.
+    if (decision.copy && queued_) Publish(k, Step::Decided, false);
 }
 
 void DirectoryJob::FinishNow(std::size_t k, Runner& runner, std::span<char> buffer,
@@ -180,22 +169,26 @@ void DirectoryJob::FinishNow(std::size_t k, Runner& runner, std::span<char> buff
                       ? PreviewCopy(place_, items_[k], decision)
                       : CopyFile(place_, items_[k], decision, settings_, buffer, keepGoing);
     }
-    const Slot slot{Step::Done, decision.copy, outcome.kind, outcome.problem,
-                    decision.source ? decision.source->size : 0};
     decision = {};  // a link's open file goes now, not with the job
     if (outcome.kind == FileOutcome::Kind::Copied) runner.lastCopied = items_[k];
-    Publish(
-        [&] {
-            slots_[k] = slot;
-            if (!outcome.reason.empty()) reasons_[k] = std::move(outcome.reason);
-        },
-        k, true, lastOfShare);
+    if (!outcome.reason.empty()) {
+        std::lock_guard lock(mutex_);
+        reasons_[k] = std::move(outcome.reason);
+    }
+    slots_[k].kind = outcome.kind;
+    slots_[k].problem = outcome.problem;
+    Publish(k, Step::Done, lastOfShare);
+}
+
+void DirectoryJob::AwaitStep(std::size_t k, Step step, const KeepGoing& keepGoing,
+                             std::size_t wakeAt) {
+    if (slots_[k].step >= step) return;
+    (void)Await([this, k, step] { return slots_[k].step >= step; }, keepGoing, wakeAt);
 }
 
 std::unique_lock<std::mutex> DirectoryJob::Await(const std::function<bool()>& ready,
                                                  const KeepGoing& keepGoing, std::size_t wakeAt) {
     std::unique_lock lock(mutex_);
-    if (ready()) return lock;
     wakeAt_ = std::min(wakeAt, slots_.empty() ? 0 : slots_.size() - 1);
     while (!changed_.wait_for(lock, kWaitSlice, ready)) {
         lock.unlock();
@@ -206,17 +199,17 @@ std::unique_lock<std::mutex> DirectoryJob::Await(const std::function<bool()>& re
     return lock;
 }
 
-void DirectoryJob::Publish(const std::function<void()>& change, std::size_t k, bool done,
-                           bool lastOfShare) {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        change();
-        // A long copy is noticed by the follower's own 50 ms turns. The end
-        // of a share wakes it too: what follows may be done already.
-        wake = done && wakeAt_ != kNobody && (k >= wakeAt_ || lastOfShare);
-    }
-    if (wake) changed_.notify_all();
+// The step is stored before the follower's wish is read, and the follower
+// states its wish before it looks at the step: one of the two sees the
+// other, so a wake-up is never lost. A long copy is noticed by the
+// follower's own 50 ms turns; the end of a share wakes it too, as what
+// follows may be done already.
+void DirectoryJob::Publish(std::size_t k, Step step, bool lastOfShare) {
+    slots_[k].step = step;
+    const std::size_t wakeAt = wakeAt_;
+    if (step != Step::Done || wakeAt == kNobody || (k < wakeAt && !lastOfShare)) return;
+    { std::lock_guard lock(mutex_); }  // the follower is waiting, not about to
+    changed_.notify_all();
 }
 
 }  // namespace twinfold::sync

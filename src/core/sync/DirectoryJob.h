@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -64,13 +65,15 @@ public:
 
 private:
     enum class Step : std::uint8_t { Waiting, Decided, Done, Dropped };
-    // One file's progress, small: a directory may hold a million of them.
+    // One file's progress, small: a directory may hold a million of them. A
+    // worker writes the fields, then the step; the follower reads the step,
+    // then the fields it announces, so neither waits on a lock per file.
     struct Slot {
-        Step step = Step::Waiting;
-        bool copy = false;
-        FileOutcome::Kind kind = FileOutcome::Kind::Skipped;
+        std::atomic<Step> step{Step::Waiting};
+        bool copy = false;                                    // announced by Decided
+        FileOutcome::Kind kind = FileOutcome::Kind::Skipped;  // by Done
         FileOutcome::Problem problem = FileOutcome::Problem::None;
-        std::uint64_t size = 0;
+        std::uint64_t size = 0;  // by Decided for a copy, else by Done
     };
     // What one thread keeps while it runs files one after the other.
     struct Runner {
@@ -92,17 +95,16 @@ private:
     void DecideNow(std::size_t k, Runner& runner);
     void FinishNow(std::size_t k, Runner& runner, std::span<char> buffer,
                    const KeepGoing& keepGoing, bool lastOfShare);
-    // Waits until `ready` holds, asking `keepGoing` every 50 ms; a cancel
-    // raises the stop for the workers and waits on for what they then do.
-    // A worker wakes this thread once item `wakeAt` (or the last) is done.
-    // Comes back with the lock held.
+    // Waits until item `k` has come to `step` (or further), asking
+    // `keepGoing` every 50 ms; a cancel raises the stop for the workers and
+    // waits on for what they then do. A worker wakes this thread once item
+    // `wakeAt` (or the end of its share) is done.
+    void AwaitStep(std::size_t k, Step step, const KeepGoing& keepGoing, std::size_t wakeAt);
+    // The same for any `ready` of the shared state; comes back with the lock.
     std::unique_lock<std::mutex> Await(const std::function<bool()>& ready,
                                        const KeepGoing& keepGoing, std::size_t wakeAt);
-    // Makes `change` to item `k` under the lock; `done` when its outcome is
-    // in, which may wake the thread waiting in Await (otherwise it sees the
-    // change within its next 50 ms).
-    void Publish(const std::function<void()>& change, std::size_t k, bool done,
-                 bool lastOfShare = false);
+    // Item `k` has come to `step`; wakes the follower when it waits for it.
+    void Publish(std::size_t k, Step step, bool lastOfShare);
 
     WalkDirectory directory_;
     Place place_;
@@ -126,7 +128,8 @@ private:
     // The system's words for each file that failed.
     std::map<std::size_t, std::string> reasons_;
     static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
-    std::size_t wakeAt_ = kNobody;
+    // The item the waiting follower wants to be woken at, set under the lock.
+    std::atomic<std::size_t> wakeAt_{kNobody};
 };
 
 }  // namespace twinfold::sync

@@ -24,7 +24,8 @@ void WorkerPool::Submit(std::shared_ptr<DirectoryJob> job) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(job));
     }
-    ready_.notify_one();
+    // Every idle worker: they all join a large directory.
+    ready_.notify_all();
 }
 
 int WorkerPool::DefaultSize() {
