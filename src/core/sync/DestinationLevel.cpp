@@ -8,8 +8,10 @@ namespace twinfold::sync {
 
 using platform::DirectoryHandle;
 
-DestinationLevel::DestinationLevel(std::shared_ptr<const DirectoryHandle> root)
-    : root_(std::move(root)) {}
+DestinationLevel::DestinationLevel(std::shared_ptr<const DirectoryHandle> root) {
+    own_ =
+        root ? Own{std::move(root), false, std::nullopt} : Own{nullptr, false, FromErrno(ENOENT)};
+}
 
 DestinationLevel::DestinationLevel(std::shared_ptr<DestinationLevel> parent, std::string name,
                                    std::string relative, std::uint32_t permissions)
@@ -21,29 +23,21 @@ DestinationLevel::DestinationLevel(std::shared_ptr<DestinationLevel> parent, std
 DestinationLevel::Reached DestinationLevel::Child(const std::string& name,
                                                   std::uint32_t permissions, bool dryRun,
                                                   std::vector<std::string>& made) {
-    std::lock_guard lock(mutex_);
+    const Own here = Reach(dryRun, made);
     Reached child;
-    const DirectoryHandle* here = root_ ? root_.get() : nullptr;
-    if (parent_) {
-        const Reached& reached = Reach(dryRun, made);
-        child.planned = reached.planned;
-        if (reached.error) {
-            child.error = reached.error;
-            child.refusedAbove = true;
-        }
-        here = reached.handle ? &*reached.handle : nullptr;
-    } else if (!root_) {
-        child.error = FromErrno(ENOENT);
-        child.refusedAbove = true;
+    if (!here.handle) {
+        child.planned = here.planned;
+        child.error = here.error;
+        child.refusedAbove = here.error.has_value();
+        return child;
     }
-    if (here == nullptr) return child;
-    auto opened = here->OpenChild(name);
+    auto opened = here.handle->OpenChild(name);
     if (!opened && opened.error().code == ENOENT) {
         if (dryRun) {
             child.planned = true;
             return child;
         }
-        opened = here->MakeChild(name, permissions);
+        opened = here.handle->MakeChild(name, permissions);
         if (opened)
             made.push_back(relative_.empty() ? name : relative_ + platform::kSeparator + name);
     }
@@ -52,22 +46,31 @@ DestinationLevel::Reached DestinationLevel::Child(const std::string& name,
     } else {
         child.error = opened.error();
     }
-    if (!held_ && reached_ && reached_->handle) reached_.reset();
     return child;
 }
 
-// Whoever reaches first opens or makes it; a failure stays a failure for
-// every directory below.
-const DestinationLevel::Reached& DestinationLevel::Reach(bool dryRun,
-                                                         std::vector<std::string>& made) {
-    if (!reached_) reached_ = parent_->Child(name_, permissions_, dryRun, made);
-    return *reached_;
+// Whoever comes first opens or makes it; a failure stays a failure for
+// every directory below. Two that come at once both open it, and the first
+// answer is kept.
+DestinationLevel::Own DestinationLevel::Reach(bool dryRun, std::vector<std::string>& made) {
+    {
+        std::lock_guard lock(mutex_);
+        if (own_) return *own_;
+    }
+    Reached reached = parent_->Child(name_, permissions_, dryRun, made);
+    Own own{reached.handle ? std::make_shared<const DirectoryHandle>(std::move(*reached.handle))
+                           : nullptr,
+            reached.planned, reached.error};
+    std::lock_guard lock(mutex_);
+    if (own_) return *own_;
+    if (held_ || !own.handle) own_ = own;
+    return own;
 }
 
 void DestinationLevel::LetGo() {
     std::lock_guard lock(mutex_);
     held_ = false;
-    if (reached_ && reached_->handle) reached_.reset();
+    if (own_ && own_->handle && parent_) own_.reset();
 }
 
 void DestinationLevel::Hold() {

@@ -14,7 +14,8 @@ namespace twinfold::sync {
 // One directory of the destination tree as a walk reaches it: opened, or
 // made, once, from the directory above it, and kept for the directories
 // below, so that reaching a directory costs one step whatever its depth.
-// Shared by the walk and the workers.
+// Shared by the walk and the workers; no lock is held while a directory is
+// opened, so any number of levels may be reached at once.
 class DestinationLevel {
 public:
     // What reaching a subdirectory of a level came to.
@@ -52,16 +53,20 @@ public:
     void Hold();
 
 private:
-    // This level's own directory, under its lock.
-    const Reached& Reach(bool dryRun, std::vector<std::string>& made);
+    // This level's own directory; the handle stays open while anyone uses it.
+    struct Own {
+        std::shared_ptr<const platform::DirectoryHandle> handle;
+        bool planned = false;
+        std::optional<Error> error;
+    };
+    Own Reach(bool dryRun, std::vector<std::string>& made);
 
-    std::shared_ptr<const platform::DirectoryHandle> root_;
-    std::shared_ptr<DestinationLevel> parent_;
-    std::string name_;
-    std::string relative_;
-    std::uint32_t permissions_ = 0700;
+    const std::shared_ptr<DestinationLevel> parent_;
+    const std::string name_;
+    const std::string relative_;
+    const std::uint32_t permissions_ = 0700;
     std::mutex mutex_;
-    std::optional<Reached> reached_;
+    std::optional<Own> own_;
     bool held_ = true;
 };
 
