@@ -43,6 +43,16 @@ Result<std::string> EnterDirectory(const std::string& path) {
 ConsoleBatch::ConsoleBatch(Desktop& desktop, TSyncBox& box, run::RunObserver* lines)
     : desktop_(desktop), box_(box), lines_(lines) {}
 
+// The top directory's files as the window's file list shows them.
+std::vector<std::string> ConsoleBatch::ListFiles(const std::string& mask, bool custom) {
+    (void)list_.SetDirectory(source_);  // entered just now; unreadable, it lists nothing
+    if (Status listed = list_.SetMask(mask); !listed) desktop_.Failure(listed.error().message);
+    std::vector<std::string> names;
+    for (const auto& item : list_.Items()) names.push_back(item.text);
+    if (custom) RemoveExcluded(names, NamesMatching(names, settings_.Exclude));
+    return names;
+}
+
 bool ConsoleBatch::Enter(const std::string& source, const std::string& dest) {
     auto from = EnterDirectory(source);
     if (!from) return false;
@@ -60,13 +70,10 @@ run::EntryOutcome ConsoleBatch::Sync(bool selectAll) {
     const auto filter = FilterOfFileType(
         settings_.Filetype >= 0 && position < entries.size() ? entries[position] : entries[0],
         settings_.Include);
-    (void)list_.SetDirectory(source_);  // entered just now; unreadable, it lists nothing
-    if (Status listed = list_.SetMask(filter->mask); !listed) {
-        desktop_.Failure(listed.error().message);
-    }
+    // A whole tree with nothing marked needs no list of the top directory:
+    // the walk lists every directory itself.
     std::vector<std::string> names;
-    for (const auto& item : list_.Items()) names.push_back(item.text);
-    if (filter->custom) RemoveExcluded(names, NamesMatching(names, settings_.Exclude));
+    if (!settings_.SyncAll || selectAll) names = ListFiles(filter->mask, filter->custom);
     const std::size_t marked = selectAll ? names.size() : 0;
 
     run::RunPlan plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "listing/TFileListBox.h"
 #include "log/LogList.h"
@@ -35,6 +36,8 @@ public:
     LogList failed;
 
 private:
+    std::vector<std::string> ListFiles(const std::string& mask, bool custom);
+
     Desktop& desktop_;
     TSyncBox& box_;
     run::RunObserver* lines_;

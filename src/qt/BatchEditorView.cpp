@@ -201,7 +201,7 @@ void BatchEditorView::ShowBatchList() {
         batchList_->clear();
         QFontMetrics metrics(batchList_->font());
         for (const QString& text : texts) {
-            auto* item = new QListWidgetItem(text, batchList_);
+            auto* item = AppendItem(*batchList_, text);
             int width = std::max(model_.BatchListScrollWidth, metrics.horizontalAdvance(text) + 8);
             item->setSizeHint(QSize(width, metrics.height() + 2));
         }

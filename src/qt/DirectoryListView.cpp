@@ -61,9 +61,8 @@ void DirectoryListView::Refresh() {
     const QIcon glyphs[] = {GlyphOf(Kind::Ancestor, style()), GlyphOf(Kind::Current, style()),
                             GlyphOf(Kind::Subdirectory, style())};
     for (const auto& entry : model_.Items()) {
-        auto* item =
-            new QListWidgetItem(glyphs[static_cast<int>(entry.kind)], ToQString(entry.text), this);
-        item->setData(Qt::UserRole, entry.level);
+        AppendItem(*this, ToQString(entry.text), glyphs[static_cast<int>(entry.kind)])
+            ->setData(Qt::UserRole, entry.level);
     }
     setCurrentRow(model_.ItemIndex());
     setUpdatesEnabled(true);

@@ -27,6 +27,9 @@ FileListView::FileListView(TFileListBox& model, QWidget* parent)
                                         : QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A directory of many thousand files is measured a part at a time, as
+    // it scrolls into view, not all at once whenever the list changes.
+    setLayoutMode(QListView::Batched);
     connections_ += model_.OnItemsChange.Connect([this] { RequestRedraw(); });
     connections_ += model_.OnChange.Connect([this] { RequestRedraw(); });
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { ForwardSelection(); });
@@ -45,8 +48,8 @@ void FileListView::Refresh() {
                             GlyphOf(TFileListBox::Glyph::UnknownFile, style()),
                             GlyphOf(TFileListBox::Glyph::ClosedFolder, style())};
     for (const auto& entry : model_.Items()) {
-        auto* item = new QListWidgetItem(ToQString(entry.text), this);
-        if (model_.ShowGlyphs) item->setIcon(glyphs[static_cast<int>(entry.glyph)]);
+        AppendItem(*this, ToQString(entry.text),
+                   model_.ShowGlyphs ? glyphs[static_cast<int>(entry.glyph)] : QIcon());
     }
     setUpdatesEnabled(true);
     refreshing_ = false;

@@ -8,6 +8,12 @@
 
 namespace twinfold::qt {
 
+QListWidgetItem* AppendItem(QListWidget& list, const QString& text, const QIcon& icon) {
+    auto* item = new QListWidgetItem(icon, text);
+    list.addItem(item);
+    return item;
+}
+
 ListBoxWidget::ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
 
 QListWidgetItem* ListBoxWidget::FocusItem() const {

@@ -4,6 +4,11 @@
 
 namespace twinfold::qt {
 
+// Adds an entry at the end of `list`. An item given its list as it is made
+// is looked for among all the others for each of its settings, so a list of
+// 50,000 files would fill in quadratic time; this one is placed once.
+QListWidgetItem* AppendItem(QListWidget& list, const QString& text, const QIcon& icon = QIcon());
+
 // A list box that shows where the keyboard is and offers its context menu
 // without a mouse. While it has the focus it draws a dotted frame around its
 // current entry (around the first entry when there is none, around the whole

@@ -22,15 +22,18 @@ std::vector<std::string> SplitMask(const std::string& mask) {
 
 std::vector<std::string> NamesMatching(const std::vector<std::string>& names,
                                        const std::string& mask) {
+    std::vector<std::string> pieces = SplitMask(mask);
+    std::erase(pieces, std::string());
     std::vector<std::string> matched;
-    for (const std::string& piece : SplitMask(mask)) {
-        if (piece.empty()) continue;
-        for (const std::string& name : names) {
+    for (const std::string& name : names) {
+        for (const std::string& piece : pieces) {
             if (MatchesPattern(name, piece)) matched.push_back(name);
         }
     }
-    std::stable_sort(matched.begin(), matched.end(),
-                     [](const std::string& a, const std::string& b) { return ListedBefore(a, b); });
+    // Names that come in the lists' order (a walk's) need no sorting.
+    if (!std::is_sorted(matched.begin(), matched.end(), ListedBefore)) {
+        std::stable_sort(matched.begin(), matched.end(), ListedBefore);
+    }
     return matched;
 }
 

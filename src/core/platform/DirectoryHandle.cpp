@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "platform/Posix.h"
@@ -39,12 +40,16 @@ EntryKind KindOfType(unsigned char type) {
     }
 }
 
-// Appends the names of one block the directory handed over.
-void AppendNames(const char* block, long length, std::vector<ListedName>& names) {
+// Hands over the names of one block the directory gave.
+void VisitNames(const char* block, long length, const std::function<void(ListedName&)>& visit) {
+    ListedName listed;
     for (long offset = 0; offset < length;) {
         const auto* entry = reinterpret_cast<const struct dirent64*>(block + offset);
         offset += entry->d_reclen;
-        if (!IsDotName(entry->d_name)) names.push_back({entry->d_name, KindOfType(entry->d_type)});
+        if (IsDotName(entry->d_name)) continue;
+        listed.name = entry->d_name;
+        listed.kind = KindOfType(entry->d_type);
+        visit(listed);
     }
 }
 
@@ -129,15 +134,23 @@ Result<DirectoryHandle> DirectoryHandle::OpenParent(const FileIdentity& expected
 }
 
 Result<std::vector<ListedName>> DirectoryHandle::List() const {
+    std::vector<ListedName> names;
+    if (Status listed = List([&](ListedName& name) { names.push_back(std::move(name)); });
+        !listed) {
+        return listed.error();
+    }
+    return names;
+}
+
+Status DirectoryHandle::List(const std::function<void(ListedName&)>& visit) const {
     if (lseek(fd_, 0, SEEK_SET) < 0) return FromErrno(errno);
     alignas(8) std::array<char, 32768> block;
-    std::vector<ListedName> names;
     for (;;) {
         ssize_t length = getdents64(fd_, block.data(), block.size());
         if (length < 0 && errno == EINTR) continue;
         if (length < 0) return FromErrno(errno);
-        if (length == 0) return names;
-        AppendNames(block.data(), static_cast<long>(length), names);
+        if (length == 0) return Ok();
+        VisitNames(block.data(), static_cast<long>(length), visit);
     }
 }
 

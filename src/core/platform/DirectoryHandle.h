@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // Every name but "." and "..", in the file system's order, read afresh.
     // One thread at a time: the read position belongs to the handle.
     Result<std::vector<ListedName>> List() const;
+    // The same, one name at a time, without holding them all: `visit` may
+    // take the name away.
+    Status List(const std::function<void(ListedName&)>& visit) const;
     // The status of `name` itself, or with `follow` of what a link there
     // leads to.
     Result<EntryStatus> InfoOf(const std::string& name, bool follow = false) const;

@@ -1,6 +1,5 @@
 #include "run/SyncBoxView.h"
 
-#include "listing/Paths.h"
 #include "sync/DirectoryJob.h"
 #include "sync/TSyncBox.h"
 
@@ -36,7 +35,7 @@ void SyncBoxView::DestinationRead(const sync::DirectoryJob& job, const sync::Des
 }
 
 void SyncBoxView::FileStarted(const sync::DirectoryJob& job, std::size_t k) {
-    box_.FileName.SetCaption(ExtractFileName(JoinPath(job.directory().sourcePath, job.items()[k])));
+    box_.FileName.SetCaption(job.items()[k]);
 }
 
 void SyncBoxView::FileDecided(const sync::DirectoryJob&, std::size_t, bool copying) {

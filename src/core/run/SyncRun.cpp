@@ -131,6 +131,7 @@ void SyncRun::Traverse(sync::TreeWalk& walk) {
 std::shared_ptr<sync::DirectoryJob> SyncRun::PlanDirectory(sync::WalkDirectory directory) {
     std::vector<std::string> items = NamesMatching(directory.files, plan_.include);
     if (plan_.exclude) RemoveExcluded(items, NamesMatching(directory.files, *plan_.exclude));
+    directory.files = {};  // the items say it all from here on
     return std::make_shared<sync::DirectoryJob>(std::move(directory), std::move(items), copy_,
                                                 cancel_);
 }
@@ -175,13 +176,17 @@ void SyncRun::SyncFile(sync::DirectoryJob& job, std::size_t k) {
     if (plan_.wholeTree) {
         ++progress_.done;
         if (outcome.kind == sync::FileOutcome::Kind::Copied) progress_.bytesCopied += job.Size(k);
-        ShowProgress();
+        ShowProgress(false);
     }
     Tell([&](RunObserver& o) { o.FileDone(job, k); });
 }
 
-void SyncRun::ShowProgress() {
-    progress_.elapsedSeconds = std::chrono::duration<double>(Clock::now() - started_).count();
+void SyncRun::ShowProgress(bool now) {
+    const auto at = Clock::now();
+    // Read a few times a second, not written for every file.
+    if (!now && at - lastProgress_ < kPumpInterval) return;
+    lastProgress_ = at;
+    progress_.elapsedSeconds = std::chrono::duration<double>(at - started_).count();
     Tell([this](RunObserver& o) { o.Progress(progress_); });
 }
 
@@ -225,13 +230,12 @@ void SyncRun::DirectoryFailed(const sync::DirectoryJob& job, bool report) {
     }
 }
 
-// After a cancel: whatever a worker had finished from item `first` on is
-// logged in order, without questions; the rest never happened.
+// After a cancel: whatever the workers had finished from item `first` on is
+// logged in order, without questions; the rest never happened. Workers
+// share a directory, so a file done may follow one that was not.
 void SyncRun::LogCompleted(sync::DirectoryJob& job, std::size_t first) {
     for (std::size_t k = first; k < job.items().size(); ++k) {
-        auto outcome = job.Completed(k);
-        if (!outcome) return;
-        LogOutcome(job, k, *outcome);
+        if (auto outcome = job.Completed(k)) LogOutcome(job, k, *outcome);
     }
 }
 

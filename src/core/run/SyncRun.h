@@ -55,7 +55,9 @@ private:
     void LogCompleted(sync::DirectoryJob& job, std::size_t first);
     void LogOutcome(sync::DirectoryJob& job, std::size_t k, const sync::FileOutcome& outcome);
     void Record(Logged list, const std::string& source);
-    void ShowProgress();
+    // The overall progress; unless `now`, only when it was last shown a
+    // moment ago.
+    void ShowProgress(bool now = true);
     // Pumps now; true once a cancel is confirmed.
     bool CancelRequested();
     // Pumps at most every 50 ms; false once a cancel is confirmed.
@@ -77,6 +79,7 @@ private:
     std::size_t hiddenLeftOut_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastPump_;
+    std::chrono::steady_clock::time_point lastProgress_;
 };
 
 }  // namespace twinfold::run

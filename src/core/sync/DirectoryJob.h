@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -17,9 +19,10 @@
 namespace twinfold::sync {
 
 // The files of one directory of a run, in the file list's order. Either the
-// person's thread steps through them itself, or a worker runs them all while
-// the person's thread follows in the same order, so that the log, the
-// messages and the progress read the same both ways.
+// person's thread steps through them itself, or workers run them (several at
+// once in a large directory, each taking the next share of files) while the
+// person's thread follows in the same order, so that the log, the messages
+// and the progress read the same both ways.
 class DirectoryJob {
 public:
     // Asked while the person's thread waits or a copy goes on, no more often
@@ -36,18 +39,19 @@ public:
     bool SourceUnreadable() const { return sourceUnreadable_; }
     const std::vector<std::string>& items() const { return items_; }
 
-    // A worker: reaches (or makes) the destination and reads it, then decides
-    // and copies every item in order, publishing each step, until the end or
-    // the run's stop.
-    void Run(std::span<char> buffer);
+    // A worker: the first to come reaches (or makes) the destination and
+    // reads it; then each takes the next share of files not yet taken and
+    // decides and copies them in order, publishing each step, until no file
+    // is left to take or the run stops. Any number of workers may call it.
+    void Work(std::span<char> buffer);
     // After a cancel, once no worker runs: takes back the destination
     // directories this job made that are still empty, as the person never
     // saw this directory's turn.
     void UndoEmptyDirectories() { RemoveIfEmpty(directory_, made_); }
-    // Hands the job to a worker; from then on the calls below wait for it.
+    // Hands the job to workers; from then on the calls below wait for them.
     void MarkQueued() { queued_ = true; }
 
-    // The destination directory's entries, read once: by the worker, or now.
+    // The destination directory's entries, read once: by a worker, or now.
     Result<const DestinationIndex*> Index(const KeepGoing& keepGoing);
     // Whether item `k` is to be copied.
     bool Decide(std::size_t k, const KeepGoing& keepGoing);
@@ -55,31 +59,52 @@ public:
     FileOutcome Finish(std::size_t k, std::span<char> buffer, const KeepGoing& keepGoing);
     // The size of item `k`'s source, once it is decided.
     std::uint64_t Size(std::size_t k);
-    // The outcome of item `k` if the worker got that far, waiting for the
-    // copy under way (for what is logged after a cancel).
+    // The outcome of item `k` if a worker got that far, waiting for the copy
+    // under way (for what is logged after a cancel).
     std::optional<FileOutcome> Completed(std::size_t k);
 
 private:
-    enum class Step { Waiting, Decided, Done, Dropped };
+    enum class Step : std::uint8_t { Waiting, Decided, Done, Dropped };
+    // One file's progress, small: a directory may hold a million of them. A
+    // worker writes the fields, then the step; the follower reads the step,
+    // then the fields it announces, so neither waits on a lock per file.
     struct Slot {
-        Step step = Step::Waiting;
-        bool copy = false;
-        std::uint64_t size = 0;
-        FileOutcome outcome;
+        std::atomic<Step> step{Step::Waiting};
+        bool copy = false;                                    // announced by Decided
+        FileOutcome::Kind kind = FileOutcome::Kind::Skipped;  // by Done
+        FileOutcome::Problem problem = FileOutcome::Problem::None;
+        std::uint64_t size = 0;  // by Decided for a copy, else by Done
+    };
+    // What one thread keeps while it runs files one after the other.
+    struct Runner {
+        FileDecision decision;
+        std::string lastCopied;  // the name of the last file it copied
+    };
+    struct Share {
+        std::size_t begin = 0;
+        std::size_t end = 0;
     };
 
     void ReadIndex();
-    void DecideNow(std::size_t k);
-    void FinishNow(std::size_t k, std::span<char> buffer, const KeepGoing& keepGoing);
-    // Waits until `ready` holds, asking `keepGoing` every 50 ms; a cancel
-    // raises the stop for the worker and waits on for what it then does. The
-    // worker wakes this thread once item `wakeAt` (or the last) is done.
-    void Await(const std::function<bool()>& ready, const KeepGoing& keepGoing, std::size_t wakeAt);
-    // Makes `change` under the lock; `wake` wakes a thread waiting in Await
-    // (otherwise it sees the change within its next 50 ms).
-    void Publish(const std::function<void()>& change, bool wake);
-    // The same for item `k`; `done` when its outcome is in.
-    void Publish(const std::function<void()>& change, std::size_t k, bool done);
+    // For a worker: reads the index if no one has begun to, else waits for
+    // the one who did.
+    void ReachIndex();
+    Share Claim();
+    void RunShare(Share share, Runner& runner, std::span<char> buffer);
+    void Drop(std::size_t begin, std::size_t end);
+    void DecideNow(std::size_t k, Runner& runner);
+    void FinishNow(std::size_t k, Runner& runner, std::span<char> buffer,
+                   const KeepGoing& keepGoing, bool lastOfShare);
+    // Waits until item `k` has come to `step` (or further), asking
+    // `keepGoing` every 50 ms; a cancel raises the stop for the workers and
+    // waits on for what they then do. A worker wakes this thread once item
+    // `wakeAt` (or the end of its share) is done.
+    void AwaitStep(std::size_t k, Step step, const KeepGoing& keepGoing, std::size_t wakeAt);
+    // The same for any `ready` of the shared state; comes back with the lock.
+    std::unique_lock<std::mutex> Await(const std::function<bool()>& ready,
+                                       const KeepGoing& keepGoing, std::size_t wakeAt);
+    // Item `k` has come to `step`; wakes the follower when it waits for it.
+    void Publish(std::size_t k, Step step, bool lastOfShare);
 
     WalkDirectory directory_;
     Place place_;
@@ -90,17 +115,21 @@ private:
     // The destination directories its turn made, from the top down.
     std::vector<std::string> made_;
     bool queued_ = false;
-    // Only the thread that runs the items touches these.
-    std::vector<FileDecision> decisions_;
-    std::string lastCopied_;  // the name of the last file copied
+    // The person's thread, when it runs the files itself.
+    Runner alone_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    bool indexBegun_ = false;
     bool indexRead_ = false;
     Result<DestinationIndex> index_{Error{}};
+    std::size_t taken_ = 0;  // items handed to workers so far
     std::vector<Slot> slots_;
+    // The system's words for each file that failed.
+    std::map<std::size_t, std::string> reasons_;
     static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
-    std::size_t wakeAt_ = kNobody;
+    // The item the waiting follower wants to be woken at, set under the lock.
+    std::atomic<std::size_t> wakeAt_{kNobody};
 };
 
 }  // namespace twinfold::sync

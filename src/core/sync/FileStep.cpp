@@ -206,23 +206,25 @@ std::string FailureText(Problem problem, const std::string& source, const std::s
 }
 
 Result<DestinationIndex> DestinationIndex::Read(const platform::DirectoryHandle& directory) {
-    auto listed = directory.List();
-    if (!listed) return listed.error();
     DestinationIndex index;
-    index.names_.reserve(listed.value().size());
-    for (auto& entry : listed.value()) {
+    Status listed = directory.List([&](platform::ListedName& entry) {
         if (platform::IsTemporaryName(entry.name)) {
             index.temporaries_.push_back(std::move(entry.name));
-            continue;
+            return;
         }
         if (entry.kind == EntryKind::Directory && entry.name.front() != '.') {
             index.subdirectories_.push_back(entry.name);
         }
-        index.names_.insert(std::move(entry.name));
-    }
-    std::sort(index.subdirectories_.begin(), index.subdirectories_.end(),
-              [](const std::string& a, const std::string& b) { return ListedBefore(a, b); });
+        index.hashes_.push_back(std::hash<std::string>{}(entry.name));
+    });
+    if (!listed) return listed.error();
+    std::sort(index.hashes_.begin(), index.hashes_.end());
+    std::sort(index.subdirectories_.begin(), index.subdirectories_.end(), ListedBefore);
     return index;
+}
+
+bool DestinationIndex::MayHave(const std::string& name) const {
+    return std::binary_search(hashes_.begin(), hashes_.end(), std::hash<std::string>{}(name));
 }
 
 void DestinationIndex::RemoveLeftovers(const platform::DirectoryHandle& directory) const {
@@ -233,7 +235,7 @@ FileDecision DecideFile(const Place& place, const std::string& name,
                         const DestinationIndex* index) {
     FileDecision decision;
     LookAtSource(place, name, decision);
-    if (place.destination != nullptr && (index == nullptr || index->Has(name))) {
+    if (place.destination != nullptr && (index == nullptr || index->MayHave(name))) {
         if (auto target = place.destination->InfoOf(name)) decision.target = target.value();
     }
     decision.copy =

@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/DirectoryHandle.h"
@@ -56,7 +55,10 @@ public:
     // An empty directory's (one that a preview's run would make).
     DestinationIndex() = default;
     static Result<DestinationIndex> Read(const platform::DirectoryHandle& directory);
-    bool Has(const std::string& name) const { return names_.count(name) != 0; }
+    // False only when nothing named `name` stands there. Names are kept as
+    // hashes (a directory may hold millions): a rare false true costs one
+    // status query.
+    bool MayHave(const std::string& name) const;
     // Its subdirectories that a directory list would show, sorted.
     const std::vector<std::string>& Subdirectories() const { return subdirectories_; }
     // Removes from `directory` (the one read) the temporaries that runs which
@@ -64,7 +66,7 @@ public:
     void RemoveLeftovers(const platform::DirectoryHandle& directory) const;
 
 private:
-    std::unordered_set<std::string> names_;
+    std::vector<std::size_t> hashes_;  // sorted
     std::vector<std::string> subdirectories_;
     std::vector<std::string> temporaries_;
 };
@@ -83,9 +85,9 @@ struct FileDecision {
 };
 
 struct FileOutcome {
-    enum class Kind { Copied, Skipped, Failed, Stopped };
+    enum class Kind : std::uint8_t { Copied, Skipped, Failed, Stopped };
     // Why a copy failed, which decides the words the person is shown.
-    enum class Problem { None, OpenSource, CreateTarget, ReadSource, WriteTarget };
+    enum class Problem : std::uint8_t { None, OpenSource, CreateTarget, ReadSource, WriteTarget };
     Kind kind = Kind::Skipped;
     Problem problem = Problem::None;
     // Why it failed, in the system's words where the system gave any.

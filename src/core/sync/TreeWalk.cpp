@@ -92,40 +92,20 @@ void ReachDestination(WalkDirectory& directory, bool dryRun, std::vector<std::st
     if (directory.relative.empty() || directory.destination || directory.state != State::Ready) {
         return;
     }
-    if (!directory.destinationRoot) {
-        directory.state = State::DestinationMissing;
-        return;
+    const std::size_t cut = directory.relative.rfind(platform::kSeparator);
+    const std::string name =
+        cut == std::string::npos ? directory.relative : directory.relative.substr(cut + 1);
+    auto reached = directory.above->Child(name, directory.permissions, dryRun, made);
+    if (reached.handle) {
+        directory.destination = std::move(reached.handle);
+    } else if (!reached.error) {
+        directory.destinationPlanned = reached.planned;
+    } else {
+        // A refusal above this directory was reported at its own turn.
+        directory.state =
+            reached.refusedAbove ? State::DestinationMissing : State::DestinationRefused;
+        directory.error = *reached.error;
     }
-    const DirectoryHandle* above = directory.destinationRoot.get();
-    std::optional<DirectoryHandle> reached;
-    std::string path;
-    std::size_t level = 0;
-    for (std::size_t begin = 0; begin <= directory.relative.size(); ++level) {
-        std::size_t end = directory.relative.find(platform::kSeparator, begin);
-        if (end == std::string::npos) end = directory.relative.size();
-        const std::string name = directory.relative.substr(begin, end - begin);
-        const bool last = end == directory.relative.size();
-        begin = end + 1;
-        path = Below(path, name);
-        auto opened = above->OpenChild(name);
-        if (!opened && opened.error().code == ENOENT && !dryRun) {
-            opened = above->MakeChild(name, directory.permissions.at(level));
-            if (opened) made.push_back(path);
-        }
-        if (!opened && dryRun && opened.error().code == ENOENT) {
-            directory.destinationPlanned = true;
-            return;
-        }
-        if (!opened) {
-            // A refusal above this directory was reported at its own turn.
-            directory.state = last ? State::DestinationRefused : State::DestinationMissing;
-            directory.error = opened.error();
-            return;
-        }
-        reached = std::move(opened).value();
-        above = &*reached;
-    }
-    directory.destination = std::move(reached);
 }
 
 void RemoveIfEmpty(const WalkDirectory& directory, const std::vector<std::string>& made) {
@@ -179,6 +159,7 @@ Result<TreeWalk> TreeWalk::Start(const std::string& sourceRoot, const std::strin
         std::erase_if(frame.subdirectories, [&](const Subdirectory& s) { return s.name != only; });
         frame.emitted = false;
     }
+    frame.level = std::make_shared<DestinationLevel>(walk.destinationRoot_);
     walk.stack_.push_back(std::move(frame));
     return walk;
 }
@@ -232,8 +213,10 @@ std::optional<WalkDirectory> TreeWalk::Enter(Frame& parent, const Subdirectory& 
     }
     frame.identity = child.status.identity;
     entered.destinationRoot = destinationRoot_;
-    entered.permissions = above.permissions;
-    entered.permissions.push_back(DirectoryPermissions(child.status));
+    entered.above = parent.level;
+    entered.permissions = DirectoryPermissions(child.status);
+    frame.level = std::make_shared<DestinationLevel>(parent.level, child.name, entered.relative,
+                                                     entered.permissions);
     stack_.push_back(std::move(frame));
     LetGoOfAncestors();
     return std::nullopt;
@@ -243,73 +226,78 @@ std::optional<WalkDirectory> TreeWalk::Enter(Frame& parent, const Subdirectory& 
 // they were when listed, so that entering one can tell a swap.
 Status TreeWalk::ListInto(Frame& frame) {
     WalkDirectory& directory = frame.directory;
-    auto listed = directory.source.List();
-    if (!listed) return listed.error();
-    for (auto& entry : listed.value()) {
-        if (platform::IsTemporaryName(entry.name)) continue;  // another run's, half written
-        EntryKind kind = entry.kind;
-        const bool hidden = entry.name.front() == '.';
-        if (kind == EntryKind::Directory && hidden) {
-            ++directory.hiddenLeftOut;
-            continue;
-        }
-        if (kind == EntryKind::None || kind == EntryKind::Directory) {
-            auto status = directory.source.InfoOf(entry.name);
-            if (!status && Vanished(status.error().code)) continue;
-            if (!status && kind == EntryKind::Directory) {
-                // Listed but not to be looked at: it fails in its place.
-                frame.subdirectories.push_back({entry.name, {}, status.error()});
-                continue;
-            }
-            // An entry of unknown kind goes on as a file: deciding it reports
-            // the error.
-            if (!status) {
-                directory.files.push_back(std::move(entry.name));
-                continue;
-            }
-            kind = status.value().kind;
-            if (kind == EntryKind::Directory) {
-                if (hidden) {
-                    ++directory.hiddenLeftOut;
-                } else {
-                    frame.subdirectories.push_back({entry.name, status.value(), std::nullopt});
-                }
-                continue;
-            }
-        }
-        if (kind == EntryKind::Link) {
-            // Listed as the file it leads to; reading it stays inside the tree.
-            auto target = directory.source.InfoOf(entry.name, true);
-            if (target && target.value().kind == EntryKind::File) kind = EntryKind::File;
-        }
-        if (kind == EntryKind::File) directory.files.push_back(std::move(entry.name));
-    }
+    Status listed =
+        directory.source.List([&](platform::ListedName& entry) { Admit(frame, entry); });
+    if (!listed) return listed;
     std::sort(
         frame.subdirectories.begin(), frame.subdirectories.end(),
         [](const Subdirectory& a, const Subdirectory& b) { return ListedBefore(a.name, b.name); });
+    std::sort(directory.files.begin(), directory.files.end(), ListedBefore);
     for (const auto& subdirectory : frame.subdirectories) {
         directory.subdirectories.push_back(subdirectory.name);
     }
     return Ok();
 }
 
+// Files one listed entry where it belongs: a file, a subdirectory to walk,
+// or nothing the walk takes.
+void TreeWalk::Admit(Frame& frame, platform::ListedName& entry) {
+    WalkDirectory& directory = frame.directory;
+    if (platform::IsTemporaryName(entry.name)) return;  // another run's, half written
+    EntryKind kind = entry.kind;
+    const bool hidden = entry.name.front() == '.';
+    if (kind == EntryKind::Directory && hidden) {
+        ++directory.hiddenLeftOut;
+        return;
+    }
+    if (kind == EntryKind::None || kind == EntryKind::Directory) {
+        auto status = directory.source.InfoOf(entry.name);
+        if (!status && Vanished(status.error().code)) return;
+        if (!status && kind == EntryKind::Directory) {
+            // Listed but not to be looked at: it fails in its place.
+            frame.subdirectories.push_back({entry.name, {}, status.error()});
+            return;
+        }
+        // An entry of unknown kind goes on as a file: deciding it reports
+        // the error.
+        if (!status) return directory.files.push_back(std::move(entry.name));
+        kind = status.value().kind;
+        if (kind == EntryKind::Directory) {
+            if (hidden) {
+                ++directory.hiddenLeftOut;
+            } else {
+                frame.subdirectories.push_back({entry.name, status.value(), std::nullopt});
+            }
+            return;
+        }
+    }
+    if (kind == EntryKind::Link) {
+        // Listed as the file it leads to; reading it stays inside the tree.
+        auto target = directory.source.InfoOf(entry.name, true);
+        if (target && target.value().kind == EntryKind::File) kind = EntryKind::File;
+    }
+    if (kind == EntryKind::File) directory.files.push_back(std::move(entry.name));
+}
+
 // Closes the handles of the directory that fell out of the window of held
-// levels; the root stays open.
+// levels, on both sides; the root stays open.
 void TreeWalk::LetGoOfAncestors() {
     if (stack_.size() <= kHeldLevels + 1) return;
     Frame& far = stack_[stack_.size() - 1 - kHeldLevels];
     if (far.parked || !far.emitted) return;
     far.parked = true;
     far.directory.source = DirectoryHandle{};
+    far.level->LetGo();
 }
 
 // Reopens the handle of `top`, let go on the way down, from the directory
 // the walk just finished below it; it must still be the directory it was.
 // One that cannot be taken back fails in its place: its files and the
-// subdirectories not yet walked with it. (Destinations are reached at each
-// directory's turn, so the walk holds none to take back.)
+// subdirectories not yet walked with it. Its destination is kept open
+// again from its next use on.
 void TreeWalk::TakeBack(Frame& top, const WalkDirectory& below) {
     top.parked = false;
+    top.level->Hold();
     WalkDirectory& directory = top.directory;
     auto source = below.source.isOpen() ? below.source.OpenParent(top.identity)
                                         : Result<DirectoryHandle>(FromErrno(EBADF));

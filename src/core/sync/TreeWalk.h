@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DirectoryHandle.h"
+#include "sync/DestinationLevel.h"
 #include "sync/FileStep.h"
 
 namespace twinfold::sync {
@@ -37,12 +38,14 @@ struct WalkDirectory {
     // In a preview: the destination directory is missing, and the run would
     // make it.
     bool destinationPlanned = false;
-    // What its destination directory is reached from at its turn: the run's
-    // destination root (none when that could not be opened) and the
-    // permissions of each directory on the way down, `relative`'s parts.
+    // Where its destination directory is made at its turn, with
+    // `permissions`; and the run's destination root (none when that could
+    // not be opened).
+    std::shared_ptr<DestinationLevel> above;
+    std::uint32_t permissions = 0700;
     std::shared_ptr<const platform::DirectoryHandle> destinationRoot;
-    std::vector<std::uint32_t> permissions;
-    // Its regular files (and links to them) as listed, hidden ones included.
+    // Its regular files (and links to them), hidden ones included, sorted as
+    // the lists sort.
     std::vector<std::string> files;
     // Its subdirectories that the walk enters, sorted as the lists sort.
     std::vector<std::string> subdirectories;
@@ -105,6 +108,8 @@ private:
         std::vector<Subdirectory> subdirectories;
         std::size_t next = 0;
         platform::FileIdentity identity;
+        // Its destination, for the directories below it.
+        std::shared_ptr<DestinationLevel> level;
         // Its handles were let go while the walk was far below it.
         bool parked = false;
         bool emitted = true;
@@ -112,6 +117,7 @@ private:
 
     TreeWalk() = default;
     static Status ListInto(Frame& frame);
+    static void Admit(Frame& frame, platform::ListedName& entry);
     std::optional<WalkDirectory> Enter(Frame& parent, const Subdirectory& child);
     bool OnWalk(const platform::FileIdentity& identity) const;
     void LetGoOfAncestors();

@@ -12,10 +12,9 @@
 
 namespace twinfold::sync {
 
-// A few threads that each take one whole directory at a time, in the order
-// the jobs came; several directories are written at once, while the files
-// of one directory are written in their order (creating entries in one
-// directory from several threads only makes them wait on each other).
+// A few threads that work on the directories in the order the jobs came:
+// each joins the oldest job that still has files to hand out, so a large
+// directory has every worker, and small ones are written side by side.
 class WorkerPool {
 public:
     // `workers` threads, each with a copy buffer of `bufferSize` bytes.
