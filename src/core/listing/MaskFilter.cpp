@@ -37,6 +37,17 @@ std::vector<std::string> NamesMatching(const std::vector<std::string>& names,
     return matched;
 }
 
+std::vector<std::string> NamesMatching(std::vector<std::string>&& names, const std::string& mask) {
+    std::vector<std::string> pieces = SplitMask(mask);
+    std::erase(pieces, std::string());
+    if (pieces.size() != 1) return NamesMatching(names, mask);
+    std::erase_if(names, [&](const std::string& name) { return !MatchesPattern(name, pieces[0]); });
+    if (!std::is_sorted(names.begin(), names.end(), ListedBefore)) {
+        std::sort(names.begin(), names.end(), ListedBefore);
+    }
+    return std::move(names);
+}
+
 std::vector<std::size_t> ExcludedPositions(const std::vector<std::string>& items,
                                            const std::vector<std::string>& excluded) {
     std::vector<std::size_t> positions;

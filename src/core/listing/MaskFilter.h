@@ -16,6 +16,8 @@ std::vector<std::string> SplitMask(const std::string& mask);
 // the lists' order. A name that two pieces match is there twice.
 std::vector<std::string> NamesMatching(const std::vector<std::string>& names,
                                        const std::string& mask);
+// The same, taking the names: a mask of one piece keeps them where they are.
+std::vector<std::string> NamesMatching(std::vector<std::string>&& names, const std::string& mask);
 
 // The positions of every item equal to a name of `excluded` with letters a
 // to z folded, in ascending order. A name that two patterns list is there

@@ -129,9 +129,10 @@ void SyncRun::Traverse(sync::TreeWalk& walk) {
 }
 
 std::shared_ptr<sync::DirectoryJob> SyncRun::PlanDirectory(sync::WalkDirectory directory) {
-    std::vector<std::string> items = NamesMatching(directory.files, plan_.include);
-    if (plan_.exclude) RemoveExcluded(items, NamesMatching(directory.files, *plan_.exclude));
-    directory.files = {};  // the items say it all from here on
+    std::vector<std::string> excluded;
+    if (plan_.exclude) excluded = NamesMatching(directory.files, *plan_.exclude);
+    std::vector<std::string> items = NamesMatching(std::move(directory.files), plan_.include);
+    if (plan_.exclude) RemoveExcluded(items, excluded);
     return std::make_shared<sync::DirectoryJob>(std::move(directory), std::move(items), copy_,
                                                 cancel_);
 }

@@ -50,6 +50,8 @@ public:
     void UndoEmptyDirectories() { RemoveIfEmpty(directory_, made_); }
     // Hands the job to workers; from then on the calls below wait for them.
     void MarkQueued() { queued_ = true; }
+    // How many of its files no worker has taken yet.
+    std::size_t Unclaimed() const { return items_.size() - taken_; }
 
     // The destination directory's entries, read once: by a worker, or now.
     Result<const DestinationIndex*> Index(const KeepGoing& keepGoing);
@@ -123,7 +125,7 @@ private:
     bool indexBegun_ = false;
     bool indexRead_ = false;
     Result<DestinationIndex> index_{Error{}};
-    std::size_t taken_ = 0;  // items handed to workers so far
+    std::atomic<std::size_t> taken_{0};  // items handed to workers so far
     std::vector<Slot> slots_;
     // The system's words for each file that failed.
     std::map<std::size_t, std::string> reasons_;

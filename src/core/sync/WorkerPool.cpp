@@ -22,9 +22,8 @@ void WorkerPool::Submit(std::shared_ptr<DirectoryJob> job) {
     job->MarkQueued();
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(job));
+        queue_.push_back({std::move(job)});
     }
-    // Every idle worker: they all join a large directory.
     ready_.notify_all();
 }
 
@@ -32,20 +31,42 @@ int WorkerPool::DefaultSize() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
 }
 
-// The oldest job stays at the front until every one of its files has been
-// taken, so that an idle worker helps with it rather than running ahead.
 void WorkerPool::Work(std::size_t bufferSize) {
     std::vector<char> buffer(bufferSize);
     std::unique_lock lock(mutex_);
     for (;;) {
-        ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        const std::shared_ptr<DirectoryJob> job = queue_.front();
+        Queued* chosen = Choose();
+        if (chosen == nullptr) {
+            if (closing_) return;
+            ready_.wait(lock);
+            continue;
+        }
+        ++chosen->workers;
+        chosen->begun = true;
+        const std::shared_ptr<DirectoryJob> job = chosen->job;
         lock.unlock();
         job->Work(buffer);
         lock.lock();
-        if (!queue_.empty() && queue_.front() == job) queue_.pop_front();
+        for (auto& queued : queue_) {
+            if (queued.job == job) --queued.workers;
+        }
     }
+}
+
+WorkerPool::Queued* WorkerPool::Choose() {
+    // A directory this large is worth a second worker at once.
+    constexpr std::size_t kWorthSharing = 128;
+    std::erase_if(queue_, [](const Queued& q) { return q.begun && q.job->Unclaimed() == 0; });
+    Queued* share = nullptr;
+    for (auto& queued : queue_) {
+        if (queued.workers == 0 && (!queued.begun || queued.job->Unclaimed() > 0)) return &queued;
+        if (share == nullptr && queued.job->Unclaimed() >= kWorthSharing) share = &queued;
+    }
+    if (share != nullptr) return share;
+    for (auto& queued : queue_) {
+        if (queued.job->Unclaimed() > 0) return &queued;
+    }
+    return nullptr;
 }
 
 }  // namespace twinfold::sync

@@ -12,9 +12,11 @@
 
 namespace twinfold::sync {
 
-// A few threads that work on the directories in the order the jobs came:
-// each joins the oldest job that still has files to hand out, so a large
-// directory has every worker, and small ones are written side by side.
+// A few threads that work on the directories in the order the jobs came.
+// A worker takes the oldest job nobody works on yet, so that small
+// directories are written side by side (creating entries in one directory
+// from several threads only makes them wait on each other); it joins a job
+// under way when many of its files are left, or when nothing else is.
 class WorkerPool {
 public:
     // `workers` threads, each with a copy buffer of `bufferSize` bytes.
@@ -30,11 +32,21 @@ public:
     static int DefaultSize();
 
 private:
+    struct Queued {
+        std::shared_ptr<DirectoryJob> job;
+        int workers = 0;
+        bool begun = false;
+    };
+
     void Work(std::size_t bufferSize);
+    // The job to work on next, under the lock; null when none has files to
+    // hand out.
+    Queued* Choose();
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<std::shared_ptr<DirectoryJob>> queue_;
+    // Jobs leave once begun and with every file handed out.
+    std::deque<Queued> queue_;
     bool closing_ = false;
     std::vector<std::thread> threads_;
 };
