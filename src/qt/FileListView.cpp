@@ -27,9 +27,6 @@ FileListView::FileListView(TFileListBox& model, QWidget* parent)
                                         : QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A directory of many thousand files is measured a part at a time, as
-    // it scrolls into view, not all at once whenever the list changes.
-    setLayoutMode(QListView::Batched);
     connections_ += model_.OnItemsChange.Connect([this] { RequestRedraw(); });
     connections_ += model_.OnChange.Connect([this] { RequestRedraw(); });
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { ForwardSelection(); });
