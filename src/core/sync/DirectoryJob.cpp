@@ -97,6 +97,7 @@ void DirectoryJob::ReadIndex() {
 
 void DirectoryJob::ReachIndex() {
     std::unique_lock lock(mutex_);
+    ++workers_;
     if (indexBegun_) {
         changed_.wait(lock, [this] { return indexRead_; });
         return;
@@ -202,12 +203,13 @@ std::unique_lock<std::mutex> DirectoryJob::Await(const std::function<bool()>& re
 // The step is stored before the follower's wish is read, and the follower
 // states its wish before it looks at the step: one of the two sees the
 // other, so a wake-up is never lost. A long copy is noticed by the
-// follower's own 50 ms turns; the end of a share wakes it too, as what
-// follows may be done already.
+// follower's own 50 ms turns; where several workers share the job, the end
+// of a share wakes it too, as what follows may be done already.
 void DirectoryJob::Publish(std::size_t k, Step step, bool lastOfShare) {
     slots_[k].step = step;
     const std::size_t wakeAt = wakeAt_;
-    if (step != Step::Done || wakeAt == kNobody || (k < wakeAt && !lastOfShare)) return;
+    const bool othersAhead = lastOfShare && workers_ > 1;
+    if (step != Step::Done || wakeAt == kNobody || (k < wakeAt && !othersAhead)) return;
     { std::lock_guard lock(mutex_); }  // the follower is waiting, not about to
     changed_.notify_all();
 }

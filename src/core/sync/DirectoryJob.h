@@ -126,6 +126,7 @@ private:
     bool indexRead_ = false;
     Result<DestinationIndex> index_{Error{}};
     std::atomic<std::size_t> taken_{0};  // items handed to workers so far
+    std::atomic<int> workers_{0};        // that ever worked on it
     std::vector<Slot> slots_;
     // The system's words for each file that failed.
     std::map<std::size_t, std::string> reasons_;
