@@ -28,8 +28,8 @@ struct TMain::BatchView : run::BatchEntries {
         main.SetBatchPhase(BatchPhase::Syncing);
         main.SyncBtnClick();
         main.SetBatchPhase(BatchPhase::BetweenEntries);
-        return {main.SyncDeclined(), main.SyncBox().ModalResult() == TSyncBox::kCancelled,
-                main.LastSyncComplete()};
+        return {main.syncDeclined_, main.SyncBox().ModalResult() == TSyncBox::kCancelled,
+                main.lastSyncComplete_};
     }
 
     TMain& main;
@@ -44,11 +44,9 @@ void TMain::ExecuteBatch(const std::string& batchFile) {
     if (Running()) return;
     SetBatchPhase(BatchPhase::BetweenEntries);
     const ScopeExit idle([this] { SetBatchPhase(BatchPhase::Idle); });
-    batchRunning_ = true;
     currentBatchFile_ = batchFile;
     BatchView view(*this);
     lastBatch_ = run::BatchRunner(desktop_, view).Run(batchFile, {});
-    batchRunning_ = false;
 }
 
 }  // namespace twinfold

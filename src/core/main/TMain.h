@@ -108,13 +108,6 @@ public:
     // A list that cannot be read is shown as a failure.
     void RefreshClick();
 
-    // True when the last Sync command synchronised nothing: no file was
-    // marked, or the person declined to sync a whole tree with files marked.
-    bool SyncDeclined() const { return syncDeclined_; }
-    // True when the last Sync command ran to its end and nothing in it
-    // failed: what its "Successful!" says.
-    bool LastSyncComplete() const { return lastSyncComplete_; }
-
     // True while a Sync command or a batch runs; every other command is
     // refused then.
     bool Running() const { return running_ || batchPhase_ != BatchPhase::Idle; }
@@ -156,8 +149,6 @@ public:
     // Batch editor. Opening it starts an empty, untitled list in the source
     // pane's directory; refused while a Sync command runs.
     void BatchFileEditor1Click();
-
-    Desktop& desktop() { return desktop_; }
 
     // The window's controls.
     TDriveComboBox& DriveComboBox1() { return DriveComboBox1_; }
@@ -208,8 +199,10 @@ public:
     }
     // True while a batch runs, between its entries as during them; a Sync
     // command then keeps its "Successful!" to itself.
-    bool batchRunning() const { return batchRunning_; }
-    void SetBatchRunning(bool running) { batchRunning_ = running; }
+    bool batchRunning() const { return batchPhase_ != BatchPhase::Idle; }
+    void SetBatchRunning(bool running) {
+        SetBatchPhase(running ? BatchPhase::Syncing : BatchPhase::Idle);
+    }
 
 private:
     // A Sync command runs for real, or as the window's preview.
@@ -220,7 +213,7 @@ private:
     void RunSync(Purpose purpose);
     run::RunPlan PlanRun(bool wholeTree) const;
     Reported Report(run::RunPlan plan, RunView& view);
-    void EndRun(const std::string& command, Reported& reported);
+    void EndRun(const std::string& command, const Reported& reported);
     void SyncSelectedFiles();
     void SyncWholeTree();
     bool MovePanesTo(const SyncSettings& settings);
@@ -261,7 +254,6 @@ private:
     std::string currentBatchFile_;
     std::int32_t windowWidth_ = 0;
     std::int32_t windowHeight_ = 0;
-    bool batchRunning_ = false;
     int syncWorkers_;
     Desktop& desktop_;
     std::optional<MainLinks> links_;
@@ -269,7 +261,10 @@ private:
     Purpose purpose_ = Purpose::Sync;
     // While the walk shows a directory, its file list is already filtered.
     bool showingWalk_ = false;
+    // The last Sync command synchronised nothing: no file was marked, or the
+    // person declined to sync a whole tree with files marked.
     bool syncDeclined_ = false;
+    // The last Sync command ran to its end and nothing in it failed.
     bool lastSyncComplete_ = false;
 
     // Batch runner: runs the settings files of a batch file one after the
