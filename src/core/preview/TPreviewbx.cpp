@@ -12,7 +12,7 @@ void TPreviewbx::Clear() {
     OnChange();
 }
 
-void TPreviewbx::Add(const sync::PreviewLine& line) {
+void TPreviewbx::Preview(const sync::PreviewLine& line) {
     lines_.Add(line.Text());
     counts_.Add(line);
     OnChange();

@@ -21,8 +21,7 @@ public:
 
     // Starts a new preview.
     void Clear();
-    void Add(const sync::PreviewLine& line);
-    void Preview(const sync::PreviewLine& line) override { Add(line); }
+    void Preview(const sync::PreviewLine& line) override;
 
     const LogList& Lines() const { return lines_; }
     const sync::PreviewCounts& Counts() const { return counts_; }
