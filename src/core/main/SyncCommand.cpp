@@ -50,7 +50,7 @@ struct Marks {
     bool all = false;
 };
 
-Marks MarksOf(const TMain& main) {
+Marks MarksOf(TMain& main) {
     Marks marks{PlaceOf(main.SourceDirListBox()), PlaceOf(main.DestDirListBox()),
                 main.FileList().Directory(),      {},
                 main.FileList().ItemIndex(),      main.cbSelectAll().Checked()};

@@ -152,36 +152,22 @@ public:
 
     // The window's controls.
     TDriveComboBox& DriveComboBox1() { return DriveComboBox1_; }
-    const TDriveComboBox& DriveComboBox1() const { return DriveComboBox1_; }
     TDriveComboBox& DriveComboBox2() { return DriveComboBox2_; }
-    const TDriveComboBox& DriveComboBox2() const { return DriveComboBox2_; }
     TLabel& SourceLabel() { return SourceLabel_; }
-    const TLabel& SourceLabel() const { return SourceLabel_; }
     TLabel& DestLabel() { return DestLabel_; }
-    const TLabel& DestLabel() const { return DestLabel_; }
     TDirectoryListBox& SourceDirListBox() { return SourceDirListBox_; }
-    const TDirectoryListBox& SourceDirListBox() const { return SourceDirListBox_; }
     TDirectoryListBox& DestDirListBox() { return DestDirListBox_; }
-    const TDirectoryListBox& DestDirListBox() const { return DestDirListBox_; }
     TFileListBox& FileList() { return FileList_; }
-    const TFileListBox& FileList() const { return FileList_; }
     TCheckBox& SyncAll() { return SyncAll_; }
-    const TCheckBox& SyncAll() const { return SyncAll_; }
     TCheckBox& cbSelectAll() { return cbSelectAll_; }
-    const TCheckBox& cbSelectAll() const { return cbSelectAll_; }
     TComboBox& EditFilter() { return EditFilter_; }
-    const TComboBox& EditFilter() const { return EditFilter_; }
     TLabel& selsize() { return selsize_; }
-    const TLabel& selsize() const { return selsize_; }
     TLabel& FileCount() { return FileCount_; }
-    const TLabel& FileCount() const { return FileCount_; }
     // The check mark of "Save Settings on Exit".
     TCheckBox& SaveSettingsonExit() { return SaveSettingsonExit_; }
-    const TCheckBox& SaveSettingsonExit() const { return SaveSettingsonExit_; }
     // The window's title: the program's and the name of the settings file
     // read at start-up, loaded or saved as last ("... - tfoldw.ini").
     TLabel& Caption() { return Caption_; }
-    const TLabel& Caption() const { return Caption_; }
     Signal<>& OnRunningChange() { return OnRunningChange_; }
     Signal<>& OnClose() { return OnClose_; }
 
