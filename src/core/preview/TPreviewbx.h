@@ -4,6 +4,7 @@
 #include "controls/TForm.h"
 #include "desktop/Desktop.h"
 #include "log/LogList.h"
+#include "log/LogListFile.h"
 #include "run/RunObserver.h"
 #include "sync/Preview.h"
 
@@ -28,7 +29,7 @@ public:
 
     // "Save": asks for a file and writes the lines into it, each followed by
     // "\r\n", as the run log is saved.
-    void SaveClick();
+    void SaveClick() { SaveLogList(desktop_, lines_, kFileName, saveDirectory); }
     // Where Save As starts: the settings folder, then the folder last saved in.
     std::string saveDirectory;
     // "Close".
