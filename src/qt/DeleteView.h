@@ -22,7 +22,6 @@ public:
     QLineEdit* field() const { return field_; }
     QCheckBox* subdirectoriesBox() const { return subdirectories_; }
     QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
 protected:
     void Shown() override;
