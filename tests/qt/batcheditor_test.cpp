@@ -17,7 +17,6 @@
 
 #include "Screenshot.h"
 #include "qt/BatchEditorView.h"
-#include "qt/DirectoryListView.h"
 #include "qt/FileListView.h"
 #include "qt/MainWindow.h"
 
