@@ -11,14 +11,7 @@ namespace twinfold {
 struct TMain::BatchView : run::BatchEntries {
     explicit BatchView(TMain& main) : main(main) {}
 
-    // The entry's own patterns are in place before its file type lists
-    // anything, so its include and exclude patterns decide its files
-    // whatever the entry before it left behind.
-    void Apply(const SyncSettings& settings) override {
-        main.Options().Apply(settings);
-        main.ApplyFileType(settings.Filetype);
-        main.SyncAll_.SetChecked(settings.SyncAll);
-    }
+    void Apply(const SyncSettings& settings) override { main.ApplyFilesAndMode(settings); }
     bool Enter(const std::string& source, const std::string& dest) override {
         return main.SourceDirListBox_.SetDirectory(source).ok() &&
                main.DestDirListBox_.SetDirectory(dest).ok();

@@ -205,9 +205,10 @@ private:
     std::string SelectedSubdirectory() const;
     bool CustomFilterChosen() const;
     void SetRunning(bool running);
-    // Selects the file type's entry and applies it to a freshly read list,
-    // so that nothing an earlier type or exclusion pass left stays behind.
-    void ApplyFileType(std::int32_t position);
+    // A loaded settings file's or a batch entry's own patterns, then its file
+    // type applied to a freshly read list (so that nothing an earlier type or
+    // exclusion pass left stays behind), then its Sync All.
+    void ApplyFilesAndMode(const SyncSettings& settings);
     // The exclusion pass without the summary; true when it removed entries.
     bool DropExcluded();
     // Writes every key to the default settings file; a failure has been
