@@ -4,9 +4,7 @@
 #include <functional>
 
 #include "batch/BatchFile.h"
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 using namespace twinfold;
 
@@ -23,7 +21,7 @@ Names FileNames(const TFileListBox& list) {
     return names;
 }
 
-class BatchDlgTest : public ::testing::Test {
+class BatchDlgTest : public test::ProgramTest<> {
 protected:
     BatchDlgTest() {
         for (const char* name : {"a.ini", "b.ini", "c.ini", "d.ini", "e.ini", "notes.txt"})
@@ -71,11 +69,6 @@ protected:
     std::string Data(const std::string& name) { return dir.Path("data/" + name); }
     TBatchDlg& editor() { return windows.batchEditor; }
     const Names& Entries() { return editor().BatchList.Items(); }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
 };
 
 // --- Start and opening ----------------------------------------------------

@@ -3,10 +3,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "main/Windows.h"
 #include "support/DeepTree.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
@@ -35,16 +33,11 @@ Names Tree(const std::string& root) {
     return names;
 }
 
-class DeleteTest : public ::testing::Test {
+class DeleteTest : public test::ProgramTest<> {
 protected:
-    DeleteTest() : windows(desktop, dir.ProgramDir()) {
+    DeleteTest() {
         dir.CreateDirectory("data/T");
         dir.CreateDirectory("other");
-    }
-
-    void OpenPanes(const std::string& source, const std::string& dest) {
-        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(source)).ok());
-        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path(dest)).ok());
     }
 
     // Opens the dialog, types `field`, sets the check box and presses OK.
@@ -62,13 +55,8 @@ protected:
         }
     }
 
-    TMain& main() { return windows.main; }
     TDelete& box() { return windows.deleteBox; }
 
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
     std::optional<MessageBox> question;
 };
 
@@ -77,7 +65,7 @@ TEST_F(DeleteTest, FilesOnlyDeletesEveryFileAndKeepsSubdirectoriesAndPanes) {
     dir.CreateFile("data/T/b.txt");
     dir.CreateFile("data/T/.h");
     dir.CreateFile("data/T/sub/inner.txt", "inner");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
 
     Delete(dir.Path("data/T"), false);
 
@@ -95,7 +83,7 @@ TEST_F(DeleteTest, FilesOnlySkipsReadOnlyAndSeesFilesMadeSinceTheLastUse) {
     dir.CreateFile("data/T/a.txt");
     dir.CreateFile("data/T/locked.txt", "locked");
     dir.MakeReadOnly("data/T/locked.txt");
-    OpenPanes("other", "other");
+    Open("other", "other");
     Delete(dir.Path("data/T"), false);
     EXPECT_EQ(Tree(dir.Path("data/T")), Names{"locked.txt"});
 
@@ -113,7 +101,7 @@ TEST_F(DeleteTest, WholeTreeGoesAndPanesThatShowedItMoveToItsParent) {
     dir.CreateFile("data/T/A/deep/d.txt");
     dir.CreateFile("data/T/B/b.txt");
     dir.CreateDirectory("data/keep");
-    OpenPanes("data/T", "data/T");
+    Open("data/T", "data/T");
 
     Delete(dir.Path("data/T"), true);
 
@@ -137,7 +125,7 @@ TEST_F(DeleteTest, TreeIsWalkedDepthFirstFromTheLastSubdirectory) {
         dir.MakeReadOnly(file);
     }
     dir.CreateFile("data/T/A/gone.txt");
-    OpenPanes("other", "other");
+    Open("other", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -158,7 +146,7 @@ TEST_F(DeleteTest, ReadOnlyFileLeavesItsChainOfDirectoriesWithOneMessageEach) {
     dir.CreateFile("data/T/A/free.txt");
     dir.CreateFile("data/T/B/b.txt");
     dir.CreateFile("data/T/t.txt");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -175,7 +163,7 @@ TEST_F(DeleteTest, ReadOnlyFileLeavesItsChainOfDirectoriesWithOneMessageEach) {
 TEST_F(DeleteTest, HiddenSubdirectoryIsNeverEnteredAndKeepsItsParent) {
     dir.CreateFile("data/T/A/.cache/kept.txt");
     dir.CreateFile("data/T/A/a.txt");
-    OpenPanes("other", "other");
+    Open("other", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -190,7 +178,7 @@ TEST_F(DeleteTest, LinksAreNeverFollowedOutOfTheTree) {
     dir.CreateDirectory("data/T/A");
     fs::create_directory_symlink(dir.Path("outside/dir"), dir.Path("data/T/A/dirlink"));
     fs::create_symlink(dir.Path("outside/file.txt"), dir.Path("data/T/A/filelink"));
-    OpenPanes("other", "other");
+    Open("other", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -219,7 +207,7 @@ TEST_F(DeleteTest, NothingOutsideTheChosenDirectoryGoesWhateverChangesUnderIt) {
         {"a file", "T/t.txt", "T/t.txt", "victim/other.txt"},
         {"the chosen directory itself", "T", "T", "victim/V"},
     };
-    OpenPanes("other", "other");
+    Open("other", "other");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string row = std::string("row-") + c.name + "/";
@@ -252,7 +240,7 @@ TEST_F(DeleteTest, NothingOutsideTheChosenDirectoryGoesWhateverChangesUnderIt) {
 TEST_F(DeleteTest, ThousandLevelsGoWithFewerDescriptorsThanLevels) {
     ASSERT_TRUE(
         test::MakeDeepTree(dir.CreateDirectory("data/T"), 1000, std::string(20, 'd')).isOpen());
-    OpenPanes("other", "other");
+    Open("other", "other");
     test::DescriptorLimit limit(1024);
 
     Delete(dir.Path("data/T"), true);
@@ -283,7 +271,7 @@ TEST_F(DeleteTest, RefusedInputsDeleteNothingAndSayWhy) {
         {"the root spelled long", "///", "The root directory cannot be deleted."},
         {"a link", dir.Path("data/link"), dir.Path("data/link") + " is a link, not a directory."},
     };
-    OpenPanes("data/T", "data/T");
+    Open("data/T", "data/T");
     // A relative text would name T from here.
     fs::current_path(dir.path());
     for (const auto& c : cases) {
@@ -302,7 +290,7 @@ TEST_F(DeleteTest, RefusedInputsDeleteNothingAndSayWhy) {
 
 TEST_F(DeleteTest, MissingDirectoryReportsTheErrorAndRestoresTheCursor) {
     dir.CreateFile("data/T/a.txt");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
     bool busyAtPump = false;
     desktop.onPump = [&](int) { busyAtPump = desktop.busy; };
 
@@ -319,7 +307,7 @@ TEST_F(DeleteTest, MissingDirectoryReportsTheErrorAndRestoresTheCursor) {
 
 TEST_F(DeleteTest, TrailingSeparatorStillNamesThePanesDirectory) {
     dir.CreateFile("data/T/a.txt");
-    OpenPanes("other", "data/T");
+    Open("other", "data/T");
 
     Delete(dir.Path("data/T") + "/", true);
 
@@ -330,7 +318,7 @@ TEST_F(DeleteTest, TrailingSeparatorStillNamesThePanesDirectory) {
 
 TEST_F(DeleteTest, PaneBelowTheTreeStaysAndShowsOnlyItsAncestors) {
     dir.CreateFile("data/T/A/a.txt");
-    OpenPanes("data/T/A", "other");
+    Open("data/T/A", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -345,7 +333,7 @@ TEST_F(DeleteTest, ATreeGoesOnlyWhenConfirmedAndTheBoxStartsUntickedEachTime) {
     dir.CreateFile("data/T/A/b.txt");
     dir.CreateFile("data/T/A/deep/c.txt");
     dir.CreateFile("data/T/.cache/kept.txt");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
 
     main().DeleteDirectorySDClick();
     EXPECT_FALSE(box().DelSubdir.Checked());

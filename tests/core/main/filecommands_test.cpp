@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
@@ -27,16 +25,11 @@ std::vector<std::string> Subdirectories(const TDirectoryListBox& pane) {
 
 using Names = std::vector<std::string>;
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public test::ProgramTest<> {
 protected:
-    FileCommandsTest() : windows(desktop, dir.ProgramDir()) {
+    FileCommandsTest() {
         dir.CreateDirectory("src");
         dir.CreateDirectory("dst");
-    }
-
-    void Open() {
-        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
-        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     }
 
     void Select(const Names& names) {
@@ -48,13 +41,6 @@ protected:
             }
         }
     }
-
-    TMain& main() { return windows.main; }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
 };
 
 // --- Delete ---------------------------------------------------------------
@@ -62,7 +48,7 @@ protected:
 TEST_F(FileCommandsTest, DeleteOneFileAsksWithItsPathAndReloads) {
     dir.CreateFile("src/a.txt", "a");
     dir.CreateFile("src/b.txt", "b");
-    Open();
+    Open("src", "dst");
     Select({"a.txt"});
 
     main().Delete1Click();
@@ -79,7 +65,7 @@ TEST_F(FileCommandsTest, DeleteOneFileAsksWithItsPathAndReloads) {
 
 TEST_F(FileCommandsTest, DeleteAnsweredNoKeepsTheFilesAndClearsTheSelection) {
     for (const char* name : {"a.txt", "b.txt"}) dir.CreateFile(std::string("src/") + name);
-    Open();
+    Open("src", "dst");
     for (const Names& selection : {Names{"a.txt"}, Names{"a.txt", "b.txt"}}) {
         SCOPED_TRACE(selection.size());
         Select(selection);
@@ -94,7 +80,7 @@ TEST_F(FileCommandsTest, DeleteAnsweredNoKeepsTheFilesAndClearsTheSelection) {
 
 TEST_F(FileCommandsTest, DeleteWithNothingSelectedAsksNothingButReReadsTheList) {
     dir.CreateFile("src/a.txt");
-    Open();
+    Open("src", "dst");
     dir.CreateFile("src/late.txt");
 
     main().Delete1Click();
@@ -108,7 +94,7 @@ TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "keep.txt"})
         dir.CreateFile(std::string("src/") + name, name);
     dir.MakeReadOnly("src/b.txt");
-    Open();
+    Open("src", "dst");
     Select({"a.txt", "b.txt", "c.txt"});
 
     main().Delete1Click();
@@ -125,7 +111,7 @@ TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPane
         dir.CreateFile(std::string("src/") + name, "source");
         dir.CreateFile(std::string("dst/") + name, "dest");
     }
-    Open();
+    Open("src", "dst");
     Select({"a.txt", "b.txt"});
     // The destination pane leaves the process in its directory.
     ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.path()).ok());
@@ -145,7 +131,7 @@ TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPane
 TEST_F(FileCommandsTest, DeleteRemovesALinkAndLeavesItsTarget) {
     dir.CreateFile("outside/target.txt", "target");
     fs::create_symlink(dir.Path("outside/target.txt"), dir.Path("src/link.txt"));
-    Open();
+    Open("src", "dst");
     Select({"link.txt"});
 
     main().Delete1Click();
@@ -156,7 +142,7 @@ TEST_F(FileCommandsTest, DeleteRemovesALinkAndLeavesItsTarget) {
 
 TEST_F(FileCommandsTest, EveryCommandIsRefusedWhileASyncRuns) {
     dir.CreateFile("src/a.txt", "a");
-    Open();
+    Open("src", "dst");
     Select({"a.txt"});
     std::size_t boxesDuringRun = 0;
     desktop.onPump = [&](int) {
@@ -231,7 +217,7 @@ TEST_F(FileCommandsTest, RenameOutcomes) {
 
 TEST_F(FileCommandsTest, RenameWithNothingSelectedNeitherAsksNorReloads) {
     dir.CreateFile("src/a.txt");
-    Open();
+    Open("src", "dst");
     dir.CreateFile("src/late.txt");
 
     main().Rename1Click();
@@ -243,7 +229,7 @@ TEST_F(FileCommandsTest, RenameWithNothingSelectedNeitherAsksNorReloads) {
 TEST_F(FileCommandsTest, RenameOfAReadOnlyFileMovesIt) {
     dir.CreateFile("src/a.txt", "a");
     dir.MakeReadOnly("src/a.txt");
-    Open();
+    Open("src", "dst");
     Select({"a.txt"});
     desktop.promptAnswers = {"z.txt"};
 
@@ -256,7 +242,7 @@ TEST_F(FileCommandsTest, RenameOfAReadOnlyFileMovesIt) {
 // --- Make directory -------------------------------------------------------
 
 TEST_F(FileCommandsTest, MakeDirectoryCreatesEveryMissingLevel) {
-    Open();
+    Open("src", "dst");
     desktop.promptAnswers = {dir.Path("src/NEW/SUB")};
 
     main().MakeDirectorySDClick();
@@ -269,7 +255,7 @@ TEST_F(FileCommandsTest, MakeDirectoryCreatesEveryMissingLevel) {
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryOnTheDestinationPane) {
-    Open();
+    Open("src", "dst");
     desktop.promptAnswers = {dir.Path("dst/made")};
 
     main().MakeDirectoryDDClick();
@@ -282,7 +268,7 @@ TEST_F(FileCommandsTest, MakeDirectoryOnTheDestinationPane) {
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePane) {
-    Open();
+    Open("src", "dst");
     for (bool accept : {true, false}) {
         SCOPED_TRACE(accept);
         const std::string late = accept ? "late1" : "late2";
@@ -300,7 +286,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePan
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryWithABareNameMakesItInThePanesDirectory) {
-    Open();
+    Open("src", "dst");
     dir.CreateDirectory("src/late");
     // Wherever the process stands, the name belongs to the pane.
     fs::current_path(dir.Path("dst"));
@@ -317,7 +303,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithABareNameMakesItInThePanesDirectory) {
 // --- Delete directory -----------------------------------------------------
 
 TEST_F(FileCommandsTest, DeleteDirectoryFillsTheFieldFromEitherPaneAndShowsTheDialog) {
-    Open();
+    Open("src", "dst");
     main().DeleteDirectoryDDClick();
     EXPECT_EQ(windows.deleteBox.Edit1.Text(), dir.Path("dst"));
     EXPECT_TRUE(windows.deleteBox.Visible());

@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 using namespace twinfold;
 
@@ -18,10 +16,8 @@ std::vector<std::string> Names(const TFileListBox& list) {
     return names;
 }
 
-class MainWindowModelTest : public ::testing::Test {
+class MainWindowModelTest : public test::ProgramTest<> {
 protected:
-    MainWindowModelTest() : windows(desktop, dir.ProgramDir()) {}
-
     void Open(const std::string& relative) {
         ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(relative)).ok());
     }
@@ -38,7 +34,6 @@ protected:
 
     void ChooseFileType(int position) { main().EditFilter().Choose(position); }
 
-    TMain& main() { return windows.main; }
     void SetPatterns(const std::string& include, const std::string& exclude) {
         SyncSettings settings;
         settings.Include = include;
@@ -47,11 +42,6 @@ protected:
     }
     std::string Size() { return main().selsize().Caption(); }
     std::string Count() { return main().FileCount().Caption(); }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
 };
 
 TEST_F(MainWindowModelTest, SummaryUnitsAndRounding) {
