@@ -224,13 +224,11 @@ TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
 
 // The closing message: a cancel says so; otherwise "Successful!" only when
 // nothing failed. A batch omits that message, never the other; a preview
-// shows its lines instead.
+// shows its lines instead (and is never a batch's).
 void TMain::EndRun(const std::string& command, const Reported& reported) {
     if (reported.engine->Cancelled()) {
         desktop_.Message(run::kCancelledText);
-    } else if (purpose_ == Purpose::Preview) {
-        lastSyncComplete_ = reported.engine->Counts().failed == 0;
-    } else {
+    } else if (purpose_ == Purpose::Sync) {
         lastSyncComplete_ = reported.reporter->End(command, *reported.engine, !batchRunning());
     }
 }
