@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/Windows.h"
+#include "support/ListTexts.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDir.h"
 

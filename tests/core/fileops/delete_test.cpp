@@ -15,13 +15,7 @@ using Names = std::vector<std::string>;
 
 const std::string kProblem = "Problem removing directory: ";
 
-Names Subdirectories(const TDirectoryListBox& pane) {
-    Names names;
-    for (const auto& item : pane.Items()) {
-        if (item.kind == TDirectoryListBox::EntryKind::Subdirectory) names.push_back(item.text);
-    }
-    return names;
-}
+using test::SubdirectoriesOf;
 
 // Every entry below `root`, relative, links not followed, sorted.
 Names Tree(const std::string& root) {
@@ -110,7 +104,7 @@ TEST_F(DeleteTest, WholeTreeGoesAndPanesThatShowedItMoveToItsParent) {
     EXPECT_TRUE(desktop.boxes.empty());
     for (TDirectoryListBox* pane : {&main().SourceDirListBox(), &main().DestDirListBox()}) {
         EXPECT_EQ(pane->Directory(), dir.Path("data"));
-        EXPECT_EQ(Subdirectories(*pane), Names{"keep"});
+        EXPECT_EQ(SubdirectoriesOf(*pane), Names{"keep"});
     }
     EXPECT_EQ(main().FileList().Directory(), dir.Path("data"));
     EXPECT_EQ(box().DelDirList.Directory(), dir.Path("data"));
@@ -157,7 +151,7 @@ TEST_F(DeleteTest, ReadOnlyFileLeavesItsChainOfDirectoriesWithOneMessageEach) {
     EXPECT_EQ(Tree(dir.Path("data/T")), (Names{"A", "A/locked.txt"}));
     EXPECT_EQ(dir.ReadFile("data/T/A/locked.txt"), "locked");
     EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data"));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), Names{"T"});
+    EXPECT_EQ(SubdirectoriesOf(main().SourceDirListBox()), Names{"T"});
 }
 
 TEST_F(DeleteTest, HiddenSubdirectoryIsNeverEnteredAndKeepsItsParent) {
@@ -324,7 +318,7 @@ TEST_F(DeleteTest, PaneBelowTheTreeStaysAndShowsOnlyItsAncestors) {
 
     EXPECT_FALSE(dir.Exists("data/T"));
     EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data/T/A"));
-    EXPECT_TRUE(Subdirectories(main().SourceDirListBox()).empty());
+    EXPECT_TRUE(SubdirectoriesOf(main().SourceDirListBox()).empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 

@@ -9,19 +9,8 @@ using namespace twinfold;
 
 namespace {
 
-std::vector<std::string> Texts(const TFileListBox& list) {
-    std::vector<std::string> texts;
-    for (const auto& item : list.Items()) texts.push_back(item.text);
-    return texts;
-}
-
-std::vector<std::string> Subdirectories(const TDirectoryListBox& pane) {
-    std::vector<std::string> names;
-    for (const auto& item : pane.Items()) {
-        if (item.kind == TDirectoryListBox::EntryKind::Subdirectory) names.push_back(item.text);
-    }
-    return names;
-}
+using test::SubdirectoriesOf;
+using test::TextsOf;
 
 using Names = std::vector<std::string>;
 
@@ -59,7 +48,7 @@ TEST_F(FileCommandsTest, DeleteOneFileAsksWithItsPathAndReloads) {
     EXPECT_EQ(desktop.boxes[0].text, "Delete File: " + dir.Path("src/a.txt") + "?");
     EXPECT_FALSE(dir.Exists("src/a.txt"));
     EXPECT_TRUE(dir.Exists("src/b.txt"));
-    EXPECT_EQ(Texts(main().FileList()), Names{"b.txt"});
+    EXPECT_EQ(TextsOf(main().FileList()), Names{"b.txt"});
     EXPECT_EQ(main().FileCount().Caption(), "Total Files Selected: 0");
 }
 
@@ -87,7 +76,7 @@ TEST_F(FileCommandsTest, DeleteWithNothingSelectedAsksNothingButReReadsTheList) 
 
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(dir.Exists("src/a.txt"));
-    EXPECT_EQ(Texts(main().FileList()), (Names{"a.txt", "late.txt"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (Names{"a.txt", "late.txt"}));
 }
 
 TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
@@ -103,7 +92,7 @@ TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
     EXPECT_FALSE(dir.Exists("src/a.txt"));
     EXPECT_FALSE(dir.Exists("src/c.txt"));
     EXPECT_EQ(dir.ReadFile("src/b.txt"), "b.txt");
-    EXPECT_EQ(Texts(main().FileList()), (Names{"b.txt", "keep.txt"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (Names{"b.txt", "keep.txt"}));
 }
 
 TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPaneMovedLast) {
@@ -210,7 +199,7 @@ TEST_F(FileCommandsTest, RenameOutcomes) {
         }
         EXPECT_EQ(tree.ReadFile(c.movedTo), "a");
         EXPECT_EQ(tree.ReadFile("src/b.txt"), "b");
-        EXPECT_EQ(Texts(main().FileList()), c.sourceAfter);
+        EXPECT_EQ(TextsOf(main().FileList()), c.sourceAfter);
         EXPECT_EQ(main().FileList().SelCount(), 0);
     }
 }
@@ -223,7 +212,7 @@ TEST_F(FileCommandsTest, RenameWithNothingSelectedNeitherAsksNorReloads) {
     main().Rename1Click();
 
     EXPECT_TRUE(desktop.prompts.empty());
-    EXPECT_EQ(Texts(main().FileList()), Names{"a.txt"});
+    EXPECT_EQ(TextsOf(main().FileList()), Names{"a.txt"});
 }
 
 TEST_F(FileCommandsTest, RenameOfAReadOnlyFileMovesIt) {
@@ -250,7 +239,7 @@ TEST_F(FileCommandsTest, MakeDirectoryCreatesEveryMissingLevel) {
     EXPECT_EQ(desktop.prompts,
               Names{"Create Directory|Enter New Directory Name:|" + dir.Path("src")});
     EXPECT_TRUE(fs::is_directory(dir.Path("src/NEW/SUB")));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), Names{"NEW"});
+    EXPECT_EQ(SubdirectoriesOf(main().SourceDirListBox()), Names{"NEW"});
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -264,7 +253,7 @@ TEST_F(FileCommandsTest, MakeDirectoryOnTheDestinationPane) {
               Names{"Create Directory|Enter New Directory Name:|" + dir.Path("dst")});
     EXPECT_TRUE(fs::is_directory(dir.Path("dst/made")));
     EXPECT_FALSE(dir.Exists("src/made"));
-    EXPECT_EQ(Subdirectories(main().DestDirListBox()), Names{"made"});
+    EXPECT_EQ(SubdirectoriesOf(main().DestDirListBox()), Names{"made"});
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePane) {
@@ -278,7 +267,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePan
         main().MakeDirectorySDClick();
 
         EXPECT_TRUE(desktop.boxes.empty());
-        const Names names = Subdirectories(main().SourceDirListBox());
+        const Names names = SubdirectoriesOf(main().SourceDirListBox());
         EXPECT_NE(std::find(names.begin(), names.end(), late), names.end());
     }
     // Nothing but what the test made itself.
@@ -297,7 +286,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithABareNameMakesItInThePanesDirectory) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(dir.Exists("src/NEW"));
     EXPECT_FALSE(dir.Exists("dst/NEW"));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), (Names{"late", "NEW"}));
+    EXPECT_EQ(SubdirectoriesOf(main().SourceDirListBox()), (Names{"late", "NEW"}));
 }
 
 // --- Delete directory -----------------------------------------------------

@@ -10,11 +10,7 @@ namespace {
 
 const std::int64_t kStamp = test::LocalTime(2022, 5, 6, 7, 8, 10);
 
-std::vector<std::string> Names(const TFileListBox& list) {
-    std::vector<std::string> names;
-    for (const auto& item : list.Items()) names.push_back(item.text);
-    return names;
-}
+using test::TextsOf;
 
 class MainWindowModelTest : public test::ProgramTest<> {
 protected:
@@ -137,7 +133,7 @@ TEST_F(MainWindowModelTest, CustomFilterIncludesThenExcludesInEveryDirectory) {
     SetPatterns("*.txt;*.doc;", "a*.*;");
     Open("d");
     ChooseFileType(1);
-    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"banana.txt", "cherry.doc"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (std::vector<std::string>{"banana.txt", "cherry.doc"}));
 
     // A walk keeps the filter in force in each directory it visits.
     dir.CreateDirectory("out");
@@ -152,7 +148,7 @@ TEST_F(MainWindowModelTest, CustomFilterIncludesThenExcludesInEveryDirectory) {
 
     // Changing directory lists the new one filtered.
     Open("d/sub");
-    EXPECT_EQ(Names(main().FileList()), std::vector<std::string>{"berry.txt"});
+    EXPECT_EQ(TextsOf(main().FileList()), std::vector<std::string>{"berry.txt"});
 
     // Back to all files: the excluded ones return, although the mask was "*.*".
     SetPatterns("", "a*.*;");
@@ -171,14 +167,14 @@ TEST_F(MainWindowModelTest, FixedFileTypesIgnoreThePatternsAndDoNotReReadWhenUnc
     SetPatterns("", "a*;");
     Open("d");
     ChooseFileType(2);
-    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"a.xls", "b.xls"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (std::vector<std::string>{"a.xls", "b.xls"}));
 
     // The same entry again re-reads nothing: the marks survive.
     main().FileList().SetSelected(1, true);
     ChooseFileType(2);
     EXPECT_TRUE(main().FileList().Selected(1));
     ChooseFileType(4);
-    EXPECT_EQ(Names(main().FileList()), std::vector<std::string>{"c.doc"});
+    EXPECT_EQ(TextsOf(main().FileList()), std::vector<std::string>{"c.doc"});
 
     // "All files" always re-reads, which clears the marks.
     ChooseFileType(0);
@@ -198,7 +194,7 @@ TEST_F(MainWindowModelTest, CustomFilterWithoutPatternsListsEverythingAndExclude
     // every occurrence, a kept one stays twice.
     SetPatterns("*.txt;*.txt;", "a.txt;");
     main().EditFilterChange();
-    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"b.txt", "b.txt"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (std::vector<std::string>{"b.txt", "b.txt"}));
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ const std::int64_t kOld = LocalTime(2020, 1, 1, 10, 0, 0);
 const std::int64_t kNew = LocalTime(2021, 6, 1, 10, 0, 0);
 const std::string kInLog = ". The failed files are in the run log (Log menu).";
 
-std::vector<std::string> Entries(const LogList& list) { return list.Entries(); }
-
 class SyncCommandTest : public test::ProgramTest<> {
 protected:
     // One file after the other, so that a test can act at a known message pump.
@@ -44,9 +42,9 @@ protected:
         };
     }
 
-    std::vector<std::string> Success() { return Entries(windows.logFile.FileSuccess); }
-    std::vector<std::string> Old() { return Entries(windows.logFile.FileOld); }
-    std::vector<std::string> Failed() { return Entries(windows.logFile.FileFailed); }
+    std::vector<std::string> Success() { return windows.logFile.FileSuccess.Entries(); }
+    std::vector<std::string> Old() { return windows.logFile.FileOld.Entries(); }
+    std::vector<std::string> Failed() { return windows.logFile.FileFailed.Entries(); }
 };
 
 TEST_F(SyncCommandTest, SelectedFilesAreCopiedOrSkippedByStamp) {
