@@ -148,6 +148,19 @@ public:
     // Batch editor. Opening it starts an empty, untitled list in the source
     // pane's directory; refused while a Sync command runs.
     void BatchFileEditor1Click();
+    // Asks for a batch file (the batch Open dialog) and runs it; a cancelled
+    // dialog does nothing.
+    void RunBatchFile1Click();
+    // Runs the settings files `batchFile` lists one after the other through
+    // the Sync command, then shows "Batch Process Sync Successful!" when
+    // every entry synchronised everything, else an error box that says what
+    // went wrong (the file could not be read or lists nothing, or how many
+    // entries did not sync completely). A run already in progress makes it
+    // do nothing; a stop request of the desktop ends it before the next
+    // entry, without a closing message.
+    void ExecuteBatch(const std::string& batchFile);
+    // The entries of the last batch run, how many were skipped or cancelled.
+    const BatchReport& LastBatch() const { return lastBatch_; }
 
     // The window's controls.
     TDriveComboBox& DriveComboBox1() { return DriveComboBox1_; }
@@ -192,8 +205,12 @@ public:
 private:
     // A Sync command runs for real, or as the window's preview.
     enum class Purpose { Sync, Preview };
+    // Between a batch's entries every command is refused; while the runner's
+    // own Sync command runs, the ordinary running state refuses them.
+    enum class BatchPhase { Idle, BetweenEntries, Syncing };
     struct RunView;
     struct Reported;
+    struct BatchView;
 
     void RunSync(Purpose purpose);
     run::RunPlan PlanRun(bool wholeTree) const;
@@ -205,6 +222,7 @@ private:
     std::string SelectedSubdirectory() const;
     bool CustomFilterChosen() const;
     void SetRunning(bool running);
+    void SetBatchPhase(BatchPhase phase);
     // A loaded settings file's or a batch entry's own patterns, then its file
     // type applied to a freshly read list (so that nothing an earlier type or
     // exclusion pass left stays behind), then its Sync All.
@@ -252,31 +270,6 @@ private:
     bool syncDeclined_ = false;
     // The last Sync command ran to its end and nothing in it failed.
     bool lastSyncComplete_ = false;
-
-    // Batch runner: runs the settings files of a batch file one after the
-    // other through the Sync command.
-public:
-    // Asks for a batch file (the batch Open dialog) and runs it; a cancelled
-    // dialog does nothing.
-    void RunBatchFile1Click();
-    // Runs every entry of `batchFile`, then shows "Batch Process Sync
-    // Successful!" when every entry synchronised everything, else an error
-    // box that says what went wrong (the file could not be read or lists
-    // nothing, or how many entries did not sync completely). A run already
-    // in progress makes it do nothing; a stop request of the desktop ends it
-    // before the next entry, without a closing message.
-    void ExecuteBatch(const std::string& batchFile);
-    // The entries of the last batch run, how many were skipped or cancelled.
-    const BatchReport& LastBatch() const { return lastBatch_; }
-
-private:
-    // Between entries every command is refused; while the runner's own Sync
-    // command runs, the ordinary running state refuses them.
-    enum class BatchPhase { Idle, BetweenEntries, Syncing };
-    struct BatchView;
-
-    void SetBatchPhase(BatchPhase phase);
-
     BatchPhase batchPhase_ = BatchPhase::Idle;
     BatchReport lastBatch_;
     std::string settingsFolder_;
