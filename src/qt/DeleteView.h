@@ -35,7 +35,6 @@ private:
     QLineEdit* field_ = nullptr;
     QCheckBox* subdirectories_ = nullptr;
     QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     Connections connections_;
 };
 
