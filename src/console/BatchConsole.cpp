@@ -93,11 +93,7 @@ int BatchExitStatus(const BatchReport& report) {
     return report.Clean() ? 0 : 1;
 }
 
-bool WriteRunLogs(const TLogFilebx& log, const std::string& dir, std::ostream& errors) {
-    return WriteRunLogs({log.FileSuccess, log.FileOld, log.FileFailed}, dir, errors);
-}
-
-bool WriteRunLogs(const RunLogLists& log, const std::string& dir, std::ostream& errors) {
+bool WriteRunLogs(const RunLog& log, const std::string& dir, std::ostream& errors) {
     // A directory that could not be made fails each log's write, which says so.
     (void)MakeDirectoryPath(dir);
     const std::pair<const LogList*, const char*> lists[] = {

@@ -68,13 +68,13 @@ QWidget* DeleteView::AddButtons() {
     ok_->setObjectName("BitBtn2");
     // Enter in the field must not delete: Cancel is the default.
     ok_->setAutoDefault(false);
-    cancel_ = new QPushButton("Cancel", row);
-    cancel_->setObjectName("BitBtn1");
-    cancel_->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", row);
+    cancel->setObjectName("BitBtn1");
+    cancel->setDefault(true);
     layout->addWidget(ok_);
-    layout->addWidget(cancel_);
+    layout->addWidget(cancel);
     connect(ok_, &QPushButton::clicked, this, [this] { model_.BitBtn2Click(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { model_.BitBtn1Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { model_.BitBtn1Click(); });
     return row;
 }
 

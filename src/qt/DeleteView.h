@@ -22,7 +22,6 @@ public:
     QLineEdit* field() const { return field_; }
     QCheckBox* subdirectoriesBox() const { return subdirectories_; }
     QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
 protected:
     void Shown() override;
@@ -36,7 +35,6 @@ private:
     QLineEdit* field_ = nullptr;
     QCheckBox* subdirectories_ = nullptr;
     QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     Connections connections_;
 };
 

@@ -7,7 +7,6 @@
 
 #include "qt/Bind.h"
 #include "qt/Placement.h"
-#include "qt/Strings.h"
 
 namespace twinfold::qt {
 

@@ -25,9 +25,6 @@ class SyncBoxView : public ModelDialog {
 public:
     explicit SyncBoxView(TSyncBox& model, QWidget* parent = nullptr);
 
-    // Factor by which the 393 x 142 design grows so the font's texts fit.
-    double Scale() const { return scale_; }
-
 public slots:
     void reject() override;
 

@@ -594,7 +594,9 @@ TEST_F(BatchCliTest, TheWindowAndTheConsoleTellTheSameEnding) {
             windows.main.SyncBtnClick();
             std::ofstream(dir.Path(row.name + "/w/closing.txt")) << desktop.Texts().back();
             std::ostringstream ignored;
-            return WriteRunLogs(windows.logFile, dir.Path(row.name + "/w/logs"), ignored);
+            TLogFilebx& log = windows.logFile;
+            return WriteRunLogs({log.FileSuccess, log.FileOld, log.FileFailed},
+                                dir.Path(row.name + "/w/logs"), ignored);
         };
         // As root, the window gives up reading everything in a child of its own:
         // a fresh child has the single thread that giving it up needs.

@@ -12,7 +12,6 @@
 #include "console/BatchConsole.h"
 #include "console/ConsoleDesktop.h"
 #include "console/ConsoleProgress.h"
-#include "log/TLogFilebx.h"
 #include "main/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "support/ScriptedDesktop.h"
@@ -294,13 +293,12 @@ TEST(BatchExitStatusTest, CleanRunsOnly) {
 
 TEST(WriteRunLogsTest, ThreeFilesInTheSaveFormatInADirectoryMadeForThem) {
     test::TestDir dir;
-    test::ScriptedDesktop quiet;
-    TLogFilebx log(quiet);
-    log.FileSuccess.Add("/src/a.txt");
-    log.FileSuccess.Add("/src/b.txt");
-    log.FileFailed.Add("/src/c.txt");
+    LogList copied, skipped, failed;
+    copied.Add("/src/a.txt");
+    copied.Add("/src/b.txt");
+    failed.Add("/src/c.txt");
     std::ostringstream errors;
-    EXPECT_TRUE(WriteRunLogs(log, dir.Path("logs/nightly"), errors));
+    EXPECT_TRUE(WriteRunLogs({copied, skipped, failed}, dir.Path("logs/nightly"), errors));
     EXPECT_EQ(dir.ReadFile("logs/nightly/TFSuccess.txt"), "/src/a.txt\r\n/src/b.txt\r\n");
     EXPECT_EQ(dir.ReadFile("logs/nightly/TFOlder.txt"), "");
     EXPECT_EQ(dir.ReadFile("logs/nightly/TFFailed.txt"), "/src/c.txt\r\n");
@@ -316,11 +314,10 @@ TEST(WriteRunLogsTest, LinksAtTheLogNamesAreReplacedNotFollowed) {
     dir.CreateDirectory("logs");
     std::filesystem::create_symlink(victim, dir.Path("logs/TFSuccess.txt"));
     std::filesystem::create_symlink(dir.Path("planted"), dir.Path("logs/TFFailed.txt"));
-    test::ScriptedDesktop quiet;
-    TLogFilebx log(quiet);
-    log.FileSuccess.Add("/src/a.txt");
+    LogList copied, skipped, failed;
+    copied.Add("/src/a.txt");
     std::ostringstream errors;
-    EXPECT_TRUE(WriteRunLogs(log, dir.Path("logs"), errors));
+    EXPECT_TRUE(WriteRunLogs({copied, skipped, failed}, dir.Path("logs"), errors));
     EXPECT_EQ(dir.ReadFile("victim.conf"), "secret");
     EXPECT_FALSE(dir.Exists("planted"));
     for (const char* name : {"logs/TFSuccess.txt", "logs/TFFailed.txt"})
@@ -331,12 +328,11 @@ TEST(WriteRunLogsTest, LinksAtTheLogNamesAreReplacedNotFollowed) {
 
 TEST(WriteRunLogsTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
     test::TestDir dir;
-    test::ScriptedDesktop quiet;
-    TLogFilebx log(quiet);
-    log.FileOld.Add("/src/a.txt");
+    LogList copied, skipped, failed;
+    skipped.Add("/src/a.txt");
     dir.CreateDirectory("logs/TFSuccess.txt");
     std::ostringstream errors;
-    EXPECT_FALSE(WriteRunLogs(log, dir.Path("logs"), errors));
+    EXPECT_FALSE(WriteRunLogs({copied, skipped, failed}, dir.Path("logs"), errors));
     EXPECT_EQ(errors.str(), "twinfold-batch: Cannot create file " + dir.Path("logs/TFSuccess.txt") +
                                 ": Is a directory\n");
     EXPECT_EQ(dir.ReadFile("logs/TFOlder.txt"), "/src/a.txt\r\n");

@@ -73,8 +73,7 @@ inline ::testing::AssertionResult ViewMatchesModel(const QListWidget& view,
 
 // The main window's three lists, its summary and its select-all box show the
 // model; the summary counts the marks the model holds.
-inline ::testing::AssertionResult WindowMatchesModel(const qt::MainWindow& window,
-                                                     const TMain& main) {
+inline ::testing::AssertionResult WindowMatchesModel(const qt::MainWindow& window, TMain& main) {
     if (auto files = ViewMatchesModel(*window.fileList(), main.FileList()); !files) {
         return files << " (file list)";
     }

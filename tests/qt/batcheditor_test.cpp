@@ -1,7 +1,5 @@
+#include "WindowTest.h"
 #include "batch/BatchFile.h"
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -17,7 +15,6 @@
 
 #include "Screenshot.h"
 #include "qt/BatchEditorView.h"
-#include "qt/DirectoryListView.h"
 #include "qt/FileListView.h"
 #include "qt/MainWindow.h"
 
@@ -50,7 +47,7 @@ void DoubleClick(QListWidget* widget, const QString& text) {
     QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, at);
 }
 
-class BatchEditorViewTest : public ::testing::Test {
+class BatchEditorViewTest : public test::WindowTest<> {
 protected:
     BatchEditorViewTest() {
         for (const char* name : {"alpha.ini", "beta.ini", "gamma.ini", "notes.txt"})
@@ -81,11 +78,6 @@ protected:
 
     QString Data(const char* name) { return QString::fromStdString(dir.Path("data/") + name); }
 
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
-    qt::MainWindow window{windows, desktop};
     qt::BatchEditorView* view = nullptr;
 };
 

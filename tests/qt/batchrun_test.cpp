@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -11,14 +10,12 @@
 
 #include "Screenshot.h"
 #include "ViewConsistency.h"
+#include "WindowTest.h"
 #include "batch/BatchFile.h"
-#include "main/Windows.h"
 #include "qt/MainWindow.h"
 #include "qt/OptionsView.h"
 #include "qt/SyncBoxView.h"
 #include "settings/SyncSettings.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
 
 using namespace twinfold;
 using twinfold::test::SaveScreenshot;
@@ -37,13 +34,9 @@ public:
     std::function<void()> onShow;
 };
 
-class BatchRunViewTest : public ::testing::Test {
+class BatchRunViewTest : public test::WindowTest<WatchingDesktop> {
 protected:
-    BatchRunViewTest() {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
+    BatchRunViewTest() { ShowWindow(); }
 
     // Two entries that copy a tree each.
     std::string Batch() {
@@ -64,12 +57,6 @@ protected:
         EXPECT_TRUE(test::Shown(WriteBatchFile(dir.Path("nightly.tfw"), entries), desktop));
         return dir.Path("nightly.tfw");
     }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    WatchingDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
-    qt::MainWindow window{windows, desktop};
 };
 
 TEST_F(BatchRunViewTest, TheMenuItemRunsTheChosenBatchWithTheWindowDisabledThroughout) {

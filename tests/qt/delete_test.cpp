@@ -1,10 +1,7 @@
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "WindowTest.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -26,7 +23,7 @@ bool Lists(QListWidget* pane, const QString& text) {
     return !pane->findItems(text, Qt::MatchExactly).isEmpty();
 }
 
-class DeleteViewTest : public ::testing::Test {
+class DeleteViewTest : public test::WindowTest<> {
 protected:
     DeleteViewTest() {
         dir.CreateFile("data/T/a.txt");
@@ -36,9 +33,7 @@ protected:
         dir.CreateDirectory("prog");
         (void)windows.main.SourceDirListBox().SetDirectory(dir.Path("data/T"));
         (void)windows.main.DestDirListBox().SetDirectory(dir.Path("other"));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShowWindow();
         view = window.findChild<qt::DeleteView*>();
     }
 
@@ -48,11 +43,6 @@ protected:
         action->trigger();
     }
 
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
-    qt::MainWindow window{windows, desktop};
     qt::DeleteView* view = nullptr;
 };
 

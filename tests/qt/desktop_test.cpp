@@ -1,6 +1,5 @@
 #include "ViewConsistency.h"
-#include "main/Windows.h"
-#include "support/TestDir.h"
+#include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -93,20 +92,12 @@ private:
     QTimer timer_;
 };
 
-class RunBoxesTest : public ::testing::Test {
+class RunBoxesTest : public test::WindowTest<qt::QtDesktop> {
 protected:
     RunBoxesTest() {
         desktop.SetParentWindow(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShowWindow();
     }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    qt::QtDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
-    qt::MainWindow window{windows, desktop};
 };
 
 // During a run every box stands on the progress dialog, which stays above

@@ -1,7 +1,5 @@
 #include "ViewConsistency.h"
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "WindowTest.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -67,7 +65,7 @@ QAction* MenuBarAction(QMainWindow& window, const QString& text) {
     return nullptr;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowTest<> {
 protected:
     MainWindowTest() {
         dir.CreateFile("source/alpha.txt", std::string(1024, 'a'), kStamp);
@@ -78,19 +76,10 @@ protected:
         dir.CreateDirectory("prog");
         (void)main().SourceDirListBox().SetDirectory(dir.path());
         (void)main().DestDirListBox().SetDirectory(dir.Path("dest"));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShowWindow();
     }
 
-    TMain& main() { return windows.main; }
     ::testing::AssertionResult InStep() { return test::WindowMatchesModel(window, main()); }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
-    qt::MainWindow window{windows, desktop};
 };
 
 TEST_F(MainWindowTest, BrowseSelectWithTheMouseAndSync) {

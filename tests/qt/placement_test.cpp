@@ -1,6 +1,4 @@
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +59,11 @@ public:
     qt::HelpWindow* help = nullptr;
 };
 
-class PlacementTest : public ::testing::Test {
+class PlacementTest : public test::WindowTest<HelpingDesktop> {
 protected:
     PlacementTest() {
         desktop.help = window.helpWindow();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShowWindow();
     }
 
     // Runs `check` once the modal dialog that `open` shows is up.
@@ -76,12 +72,6 @@ protected:
         QTimer::singleShot(0, context, check);
         open();
     }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    HelpingDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
-    qt::MainWindow window{windows, desktop};
 };
 
 TEST_F(PlacementTest, TheMainWindowAboutAndSpecialOpenCentredOnTheScreen) {

@@ -1,8 +1,6 @@
 // One picture everywhere: the window's icon, the About box's icon and the
 // PNGs installed for the desktop are the same rendering of the same file.
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +11,6 @@
 #include "Version.h"
 #include "about/TAboutBox.h"
 #include "qt/AboutBoxView.h"
-#include "qt/MainWindow.h"
 #include "qt/ProgramIcon.h"
 
 using namespace twinfold;
@@ -34,7 +31,9 @@ void ExpectDrawn(const QImage& image) {
     EXPECT_GT(opaque, image.width() * image.height() / 3);
 }
 
-TEST(ProgramIcon, TheWindowTheAboutBoxAndTheInstalledPngsShowOnePicture) {
+using ProgramIcon = test::WindowTest<>;
+
+TEST_F(ProgramIcon, TheWindowTheAboutBoxAndTheInstalledPngsShowOnePicture) {
     for (int size : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const QImage drawn = Straight(qt::ProgramImage(size));
@@ -47,11 +46,6 @@ TEST(ProgramIcon, TheWindowTheAboutBoxAndTheInstalledPngsShowOnePicture) {
     }
 
     const QImage at48 = Straight(qt::ProgramImage(48));
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows(desktop, dir.ProgramDir());
-    qt::MainWindow window(windows, desktop);
     EXPECT_EQ(Straight(window.windowIcon().pixmap(48).toImage()), at48);
 
     TAboutBox about;

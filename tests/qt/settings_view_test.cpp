@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "qt/DirectoryListView.h"
-#include "qt/FileListView.h"
 #include "qt/MainWindow.h"
 
 using namespace twinfold;

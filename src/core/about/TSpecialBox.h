@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
 
 #include "controls/TForm.h"
 #include "controls/TLabel.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <string>
 
 namespace twinfold {
 namespace {

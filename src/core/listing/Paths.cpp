@@ -1,7 +1,5 @@
 #include "listing/Paths.h"
 
-#include <optional>
-
 #include "platform/FileSystem.h"
 
 namespace twinfold {

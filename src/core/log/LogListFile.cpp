@@ -27,6 +27,17 @@ Error Unwritten(const std::string& path, const Error& cause) {
                  code};
 }
 
+FileDialog LogSaveDialog(const std::string& proposedName, const std::string& directory) {
+    FileDialog dialog;
+    dialog.initialDirectory = directory;
+    dialog.title = "Save As";
+    dialog.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    dialog.defaultExtension = "txt";
+    dialog.fileName = proposedName;
+    dialog.confirmOverwrite = true;
+    return dialog;
+}
+
 }  // namespace
 
 Status WriteLogList(const LogList& list, const std::string& path) {
@@ -37,19 +48,14 @@ Status WriteLogList(const LogList& list, const std::string& path) {
     return Unwritten(path, written.error());
 }
 
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind(platform::kSeparator) + 1);
-}
-
-FileDialog LogSaveDialog(const std::string& proposedName, const std::string& directory) {
-    FileDialog dialog;
-    dialog.initialDirectory = directory;
-    dialog.title = "Save As";
-    dialog.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
-    dialog.defaultExtension = "txt";
-    dialog.fileName = proposedName;
-    dialog.confirmOverwrite = true;
-    return dialog;
+void SaveLogList(Desktop& desktop, const LogList& list, const std::string& proposedName,
+                 std::string& directory) {
+    auto chosen = desktop.SaveFile(LogSaveDialog(proposedName, directory));
+    if (!chosen) return;
+    directory = chosen->substr(0, chosen->rfind(platform::kSeparator) + 1);
+    if (Status written = WriteLogList(list, *chosen); !written) {
+        desktop.Failure(written.error().message);
+    }
 }
 
 }  // namespace twinfold

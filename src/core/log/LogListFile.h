@@ -15,10 +15,10 @@ namespace twinfold {
 // <path>: <reason>" or "Stream write error: <path>: <reason>".
 Status WriteLogList(const LogList& list, const std::string& path);
 
-// The save dialog a list of lines is saved through: text files, proposing
-// `proposedName`, asking before it replaces a file.
-FileDialog LogSaveDialog(const std::string& proposedName, const std::string& directory);
-// The folder part of a chosen file's path, with its trailing separator.
-std::string FolderOf(const std::string& path);
+// "Save" of a list of lines: asks for a text file, proposing `proposedName`
+// in `directory` and asking before it replaces one, and writes `list` into
+// it; a failure is shown. `directory` becomes the folder chosen.
+void SaveLogList(Desktop& desktop, const LogList& list, const std::string& proposedName,
+                 std::string& directory);
 
 }  // namespace twinfold

@@ -6,6 +6,7 @@
 #include "controls/TForm.h"
 #include "desktop/Desktop.h"
 #include "log/LogList.h"
+#include "log/LogListFile.h"
 
 namespace twinfold {
 
@@ -30,18 +31,14 @@ public:
     // BitBtn2, "Clear": empties all three lists, without asking.
     void BitBtn2Click();
     // "Save" beside each list: proposes the list's own file name every time.
-    void SaveSuccessClick() { SaveList(FileSuccess, kSuccessFileName); }
-    void SaveOldClick() { SaveList(FileOld, kOldFileName); }
-    void SaveFailClick() { SaveList(FileFailed, kFailedFileName); }
+    void SaveSuccessClick() { SaveLogList(desktop_, FileSuccess, kSuccessFileName, saveDirectory); }
+    void SaveOldClick() { SaveLogList(desktop_, FileOld, kOldFileName, saveDirectory); }
+    void SaveFailClick() { SaveLogList(desktop_, FileFailed, kFailedFileName, saveDirectory); }
 
     // Where Save As starts: the settings folder, then the folder last saved in.
     std::string saveDirectory;
 
 private:
-    // Asks for a file and writes `list` into it (WriteLogList); a failure is
-    // shown in a message box.
-    void SaveList(const LogList& list, const std::string& proposedName);
-
     Desktop& desktop_;
 };
 

@@ -11,14 +11,7 @@ namespace twinfold {
 struct TMain::BatchView : run::BatchEntries {
     explicit BatchView(TMain& main) : main(main) {}
 
-    // The entry's own patterns are in place before its file type lists
-    // anything, so its include and exclude patterns decide its files
-    // whatever the entry before it left behind.
-    void Apply(const SyncSettings& settings) override {
-        main.Options().Apply(settings);
-        main.ApplyFileType(settings.Filetype);
-        main.SyncAll_.SetChecked(settings.SyncAll);
-    }
+    void Apply(const SyncSettings& settings) override { main.ApplyFilesAndMode(settings); }
     bool Enter(const std::string& source, const std::string& dest) override {
         return main.SourceDirListBox_.SetDirectory(source).ok() &&
                main.DestDirListBox_.SetDirectory(dest).ok();
@@ -28,8 +21,8 @@ struct TMain::BatchView : run::BatchEntries {
         main.SetBatchPhase(BatchPhase::Syncing);
         main.SyncBtnClick();
         main.SetBatchPhase(BatchPhase::BetweenEntries);
-        return {main.SyncDeclined(), main.SyncBox().ModalResult() == TSyncBox::kCancelled,
-                main.LastSyncComplete()};
+        return {main.syncDeclined_, main.SyncBox().ModalResult() == TSyncBox::kCancelled,
+                main.lastSyncComplete_};
     }
 
     TMain& main;
@@ -44,11 +37,9 @@ void TMain::ExecuteBatch(const std::string& batchFile) {
     if (Running()) return;
     SetBatchPhase(BatchPhase::BetweenEntries);
     const ScopeExit idle([this] { SetBatchPhase(BatchPhase::Idle); });
-    batchRunning_ = true;
     currentBatchFile_ = batchFile;
     BatchView view(*this);
     lastBatch_ = run::BatchRunner(desktop_, view).Run(batchFile, {});
-    batchRunning_ = false;
 }
 
 }  // namespace twinfold

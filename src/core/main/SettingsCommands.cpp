@@ -103,11 +103,13 @@ void TMain::ApplyStartupFileType() {
     if (selectAll && !cbSelectAll_.Checked()) cbSelectAll_.SetChecked(true);
 }
 
-void TMain::ApplyFileType(std::int32_t position) {
-    EditFilter_.SetItemIndex(position);
+void TMain::ApplyFilesAndMode(const SyncSettings& settings) {
+    Options().Apply(settings);
+    EditFilter_.SetItemIndex(settings.Filetype);
     // The panes just entered this directory; an unreadable one lists nothing.
     (void)FileList_.Reload();
     EditFilterChange();
+    SyncAll_.SetChecked(settings.SyncAll);
 }
 
 void TMain::LoadSettingsFile(const std::string& path) {
@@ -120,10 +122,7 @@ void TMain::LoadSettingsFile(const std::string& path) {
     if (!MovePanesTo(loaded)) return;
     SaveSettingsonExit_.SetChecked(loaded.SaveSettings);
     currentBatchFile_ = loaded.BatchDir;
-    // The file's own patterns are in place before its file type lists.
-    Options().Apply(loaded);
-    ApplyFileType(loaded.Filetype);
-    SyncAll_.SetChecked(loaded.SyncAll);
+    ApplyFilesAndMode(loaded);
     cbSelectAll_.SetChecked(loaded.SelectAll);
     ShowSettingsFile(path);
 }

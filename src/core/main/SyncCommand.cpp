@@ -50,7 +50,7 @@ struct Marks {
     bool all = false;
 };
 
-Marks MarksOf(const TMain& main) {
+Marks MarksOf(TMain& main) {
     Marks marks{PlaceOf(main.SourceDirListBox()), PlaceOf(main.DestDirListBox()),
                 main.FileList().Directory(),      {},
                 main.FileList().ItemIndex(),      main.cbSelectAll().Checked()};
@@ -163,13 +163,7 @@ void TMain::SyncSelectedFiles() {
         plan.files.push_back(FileList_.Items()[static_cast<std::size_t>(i)].text);
         plan.marked.push_back(FileList_.Selected(i));
     }
-    Reported reported = Report(std::move(plan), view);
-    SyncBox().Close();
-    if (reported.engine->Cancelled()) {
-        desktop_.Message(run::kCancelledText);
-    } else {
-        EndRun("File Sync", reported);
-    }
+    EndRun("File Sync", Report(std::move(plan), view));
 }
 
 void TMain::SyncWholeTree() {
@@ -186,16 +180,13 @@ void TMain::SyncWholeTree() {
 // return to the run's roots.
 void TMain::Traverse(run::RunPlan plan) {
     RunView view(*this, true);
-    Reported reported = Report(std::move(plan), view);
-    SyncBox().Close();
+    const Reported reported = Report(std::move(plan), view);
     Status restored = SourceDirListBox_.SetDirectory(reported.engine->plan().source);
     Status back = DestDirListBox_.SetDirectory(reported.engine->plan().destination);
     // A source root that cannot be read ends the run with its own words.
     Status failed = !reported.status ? reported.status : !restored.ok() ? restored : back;
     if (!failed.ok()) {
         desktop_.Failure(failed.error().message);
-    } else if (reported.engine->Cancelled()) {
-        desktop_.Message(run::kCancelledText);
     } else {
         EndRun("Directory Sync", reported);
     }
@@ -217,7 +208,7 @@ void TMain::SyncFile(const sync::DirectoryJob&, std::size_t k) {
 }
 
 // Runs `plan` with the window, the run log (not for a preview) and the
-// preview dialog's lines following it.
+// preview dialog's lines following it, and closes the progress dialog.
 TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
     const bool preview = purpose_ == Purpose::Preview;
     Reported reported;
@@ -227,18 +218,19 @@ TMain::Reported TMain::Report(run::RunPlan plan, RunView& view) {
     if (preview) observers.push_back(&links_->preview);
     reported.engine = std::make_unique<run::SyncRun>(std::move(plan), SyncBox().Token(), observers);
     reported.status = reported.engine->Run();
+    SyncBox().Close();
     return reported;
 }
 
-// The closing message of a run that was not cancelled: "Successful!" only
-// when nothing failed. A batch omits that message, never the other; a
-// preview shows its lines instead.
-void TMain::EndRun(const std::string& command, Reported& reported) {
-    if (purpose_ == Purpose::Preview) {
-        lastSyncComplete_ = reported.engine->Counts().failed == 0;
-        return;
+// The closing message: a cancel says so; otherwise "Successful!" only when
+// nothing failed. A batch omits that message, never the other; a preview
+// shows its lines instead (and is never a batch's).
+void TMain::EndRun(const std::string& command, const Reported& reported) {
+    if (reported.engine->Cancelled()) {
+        desktop_.Message(run::kCancelledText);
+    } else if (purpose_ == Purpose::Sync) {
+        lastSyncComplete_ = reported.reporter->End(command, *reported.engine, !batchRunning());
     }
-    lastSyncComplete_ = reported.reporter->End(command, *reported.engine, !batchRunning_);
 }
 
 // The subdirectory selected but not opened in the source pane, which the walk

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -108,13 +107,6 @@ public:
     // A list that cannot be read is shown as a failure.
     void RefreshClick();
 
-    // True when the last Sync command synchronised nothing: no file was
-    // marked, or the person declined to sync a whole tree with files marked.
-    bool SyncDeclined() const { return syncDeclined_; }
-    // True when the last Sync command ran to its end and nothing in it
-    // failed: what its "Successful!" says.
-    bool LastSyncComplete() const { return lastSyncComplete_; }
-
     // True while a Sync command or a batch runs; every other command is
     // refused then.
     bool Running() const { return running_ || batchPhase_ != BatchPhase::Idle; }
@@ -156,41 +148,38 @@ public:
     // Batch editor. Opening it starts an empty, untitled list in the source
     // pane's directory; refused while a Sync command runs.
     void BatchFileEditor1Click();
-
-    Desktop& desktop() { return desktop_; }
+    // Asks for a batch file (the batch Open dialog) and runs it; a cancelled
+    // dialog does nothing.
+    void RunBatchFile1Click();
+    // Runs the settings files `batchFile` lists one after the other through
+    // the Sync command, then shows "Batch Process Sync Successful!" when
+    // every entry synchronised everything, else an error box that says what
+    // went wrong (the file could not be read or lists nothing, or how many
+    // entries did not sync completely). A run already in progress makes it
+    // do nothing; a stop request of the desktop ends it before the next
+    // entry, without a closing message.
+    void ExecuteBatch(const std::string& batchFile);
+    // The entries of the last batch run, how many were skipped or cancelled.
+    const BatchReport& LastBatch() const { return lastBatch_; }
 
     // The window's controls.
     TDriveComboBox& DriveComboBox1() { return DriveComboBox1_; }
-    const TDriveComboBox& DriveComboBox1() const { return DriveComboBox1_; }
     TDriveComboBox& DriveComboBox2() { return DriveComboBox2_; }
-    const TDriveComboBox& DriveComboBox2() const { return DriveComboBox2_; }
     TLabel& SourceLabel() { return SourceLabel_; }
-    const TLabel& SourceLabel() const { return SourceLabel_; }
     TLabel& DestLabel() { return DestLabel_; }
-    const TLabel& DestLabel() const { return DestLabel_; }
     TDirectoryListBox& SourceDirListBox() { return SourceDirListBox_; }
-    const TDirectoryListBox& SourceDirListBox() const { return SourceDirListBox_; }
     TDirectoryListBox& DestDirListBox() { return DestDirListBox_; }
-    const TDirectoryListBox& DestDirListBox() const { return DestDirListBox_; }
     TFileListBox& FileList() { return FileList_; }
-    const TFileListBox& FileList() const { return FileList_; }
     TCheckBox& SyncAll() { return SyncAll_; }
-    const TCheckBox& SyncAll() const { return SyncAll_; }
     TCheckBox& cbSelectAll() { return cbSelectAll_; }
-    const TCheckBox& cbSelectAll() const { return cbSelectAll_; }
     TComboBox& EditFilter() { return EditFilter_; }
-    const TComboBox& EditFilter() const { return EditFilter_; }
     TLabel& selsize() { return selsize_; }
-    const TLabel& selsize() const { return selsize_; }
     TLabel& FileCount() { return FileCount_; }
-    const TLabel& FileCount() const { return FileCount_; }
     // The check mark of "Save Settings on Exit".
     TCheckBox& SaveSettingsonExit() { return SaveSettingsonExit_; }
-    const TCheckBox& SaveSettingsonExit() const { return SaveSettingsonExit_; }
     // The window's title: the program's and the name of the settings file
     // read at start-up, loaded or saved as last ("... - tfoldw.ini").
     TLabel& Caption() { return Caption_; }
-    const TLabel& Caption() const { return Caption_; }
     Signal<>& OnRunningChange() { return OnRunningChange_; }
     Signal<>& OnClose() { return OnClose_; }
 
@@ -208,28 +197,36 @@ public:
     }
     // True while a batch runs, between its entries as during them; a Sync
     // command then keeps its "Successful!" to itself.
-    bool batchRunning() const { return batchRunning_; }
-    void SetBatchRunning(bool running) { batchRunning_ = running; }
+    bool batchRunning() const { return batchPhase_ != BatchPhase::Idle; }
+    void SetBatchRunning(bool running) {
+        SetBatchPhase(running ? BatchPhase::Syncing : BatchPhase::Idle);
+    }
 
 private:
     // A Sync command runs for real, or as the window's preview.
     enum class Purpose { Sync, Preview };
+    // Between a batch's entries every command is refused; while the runner's
+    // own Sync command runs, the ordinary running state refuses them.
+    enum class BatchPhase { Idle, BetweenEntries, Syncing };
     struct RunView;
     struct Reported;
+    struct BatchView;
 
     void RunSync(Purpose purpose);
     run::RunPlan PlanRun(bool wholeTree) const;
     Reported Report(run::RunPlan plan, RunView& view);
-    void EndRun(const std::string& command, Reported& reported);
+    void EndRun(const std::string& command, const Reported& reported);
     void SyncSelectedFiles();
     void SyncWholeTree();
     bool MovePanesTo(const SyncSettings& settings);
     std::string SelectedSubdirectory() const;
     bool CustomFilterChosen() const;
     void SetRunning(bool running);
-    // Selects the file type's entry and applies it to a freshly read list,
-    // so that nothing an earlier type or exclusion pass left stays behind.
-    void ApplyFileType(std::int32_t position);
+    void SetBatchPhase(BatchPhase phase);
+    // A loaded settings file's or a batch entry's own patterns, then its file
+    // type applied to a freshly read list (so that nothing an earlier type or
+    // exclusion pass left stays behind), then its Sync All.
+    void ApplyFilesAndMode(const SyncSettings& settings);
     // The exclusion pass without the summary; true when it removed entries.
     bool DropExcluded();
     // Writes every key to the default settings file; a failure has been
@@ -261,7 +258,6 @@ private:
     std::string currentBatchFile_;
     std::int32_t windowWidth_ = 0;
     std::int32_t windowHeight_ = 0;
-    bool batchRunning_ = false;
     int syncWorkers_;
     Desktop& desktop_;
     std::optional<MainLinks> links_;
@@ -269,33 +265,11 @@ private:
     Purpose purpose_ = Purpose::Sync;
     // While the walk shows a directory, its file list is already filtered.
     bool showingWalk_ = false;
+    // The last Sync command synchronised nothing: no file was marked, or the
+    // person declined to sync a whole tree with files marked.
     bool syncDeclined_ = false;
+    // The last Sync command ran to its end and nothing in it failed.
     bool lastSyncComplete_ = false;
-
-    // Batch runner: runs the settings files of a batch file one after the
-    // other through the Sync command.
-public:
-    // Asks for a batch file (the batch Open dialog) and runs it; a cancelled
-    // dialog does nothing.
-    void RunBatchFile1Click();
-    // Runs every entry of `batchFile`, then shows "Batch Process Sync
-    // Successful!" when every entry synchronised everything, else an error
-    // box that says what went wrong (the file could not be read or lists
-    // nothing, or how many entries did not sync completely). A run already
-    // in progress makes it do nothing; a stop request of the desktop ends it
-    // before the next entry, without a closing message.
-    void ExecuteBatch(const std::string& batchFile);
-    // The entries of the last batch run, how many were skipped or cancelled.
-    const BatchReport& LastBatch() const { return lastBatch_; }
-
-private:
-    // Between entries every command is refused; while the runner's own Sync
-    // command runs, the ordinary running state refuses them.
-    enum class BatchPhase { Idle, BetweenEntries, Syncing };
-    struct BatchView;
-
-    void SetBatchPhase(BatchPhase phase);
-
     BatchPhase batchPhase_ = BatchPhase::Idle;
     BatchReport lastBatch_;
     std::string settingsFolder_;

@@ -112,8 +112,6 @@ bool MayWrite(const EntryStatus& entry) {
     return (entry.permissions & S_IWOTH) != 0;
 }
 
-bool IsCaseSensitiveVolume(const std::string&) { return true; }
-
 std::string DisplayPath(const std::string& path) { return path; }
 
 }  // namespace twinfold::platform

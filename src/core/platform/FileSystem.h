@@ -184,8 +184,6 @@ Result<std::string> ExecutablePath();
 // $XDG_CONFIG_HOME, else ~/.config; empty when neither is known.
 std::string UserConfigDirectory();
 
-// Every Linux volume distinguishes letter case.
-bool IsCaseSensitiveVolume(const std::string& path);
 // The form in which a path is recorded and shown to the person: upper case on
 // a volume that ignores case, unchanged where case names another file.
 std::string DisplayPath(const std::string& path);

@@ -4,6 +4,7 @@
 #include "controls/TForm.h"
 #include "desktop/Desktop.h"
 #include "log/LogList.h"
+#include "log/LogListFile.h"
 #include "run/RunObserver.h"
 #include "sync/Preview.h"
 
@@ -21,15 +22,14 @@ public:
 
     // Starts a new preview.
     void Clear();
-    void Add(const sync::PreviewLine& line);
-    void Preview(const sync::PreviewLine& line) override { Add(line); }
+    void Preview(const sync::PreviewLine& line) override;
 
     const LogList& Lines() const { return lines_; }
     const sync::PreviewCounts& Counts() const { return counts_; }
 
     // "Save": asks for a file and writes the lines into it, each followed by
     // "\r\n", as the run log is saved.
-    void SaveClick();
+    void SaveClick() { SaveLogList(desktop_, lines_, kFileName, saveDirectory); }
     // Where Save As starts: the settings folder, then the folder last saved in.
     std::string saveDirectory;
     // "Close".

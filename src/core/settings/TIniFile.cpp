@@ -1,6 +1,5 @@
 #include "settings/TIniFile.h"
 
-#include <array>
 #include <cerrno>
 #include <optional>
 

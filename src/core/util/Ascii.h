@@ -25,11 +25,6 @@ inline std::string LowerAscii(std::string text) {
     return text;
 }
 
-inline std::string UpperAscii(std::string text) {
-    for (char& c : text) c = ToUpperAscii(c);
-    return text;
-}
-
 inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return ToLowerAscii(x) == ToLowerAscii(y); });

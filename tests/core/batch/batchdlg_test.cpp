@@ -4,9 +4,7 @@
 #include <functional>
 
 #include "batch/BatchFile.h"
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 using namespace twinfold;
 
@@ -17,13 +15,9 @@ using Names = std::vector<std::string>;
 const std::string kClearChanges = "Do you wish clear current changes?";
 const std::string kExitChanged = "The batch list has changed. Save it before closing?";
 
-Names FileNames(const TFileListBox& list) {
-    Names names;
-    for (const auto& item : list.Items()) names.push_back(item.text);
-    return names;
-}
+using test::TextsOf;
 
-class BatchDlgTest : public ::testing::Test {
+class BatchDlgTest : public test::ProgramTest<> {
 protected:
     BatchDlgTest() {
         for (const char* name : {"a.ini", "b.ini", "c.ini", "d.ini", "e.ini", "notes.txt"})
@@ -71,11 +65,6 @@ protected:
     std::string Data(const std::string& name) { return dir.Path("data/" + name); }
     TBatchDlg& editor() { return windows.batchEditor; }
     const Names& Entries() { return editor().BatchList.Items(); }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows{desktop, dir.ProgramDir()};
 };
 
 // --- Start and opening ----------------------------------------------------
@@ -101,7 +90,7 @@ TEST_F(BatchDlgTest, OpensAtTheSourceDirectoryListingItsSettingsFiles) {
     OpenEditor();
     EXPECT_EQ(editor().SDirList.Directory(), dir.Path("data"));
     EXPECT_EQ(editor().SourceLabel.Caption(), dir.Path("data"));
-    EXPECT_EQ(FileNames(editor().FileList), (Names{"a.ini", "b.ini", "c.ini", "d.ini", "e.ini"}));
+    EXPECT_EQ(TextsOf(editor().FileList), (Names{"a.ini", "b.ini", "c.ini", "d.ini", "e.ini"}));
 
     ASSERT_TRUE(editor().FilterComboBox1.Choose(1).ok());
     EXPECT_EQ(editor().FileList.Mask(), "*.*");
@@ -121,7 +110,7 @@ TEST_F(BatchDlgTest, ReopeningStartsEmptyUntitledAndRereadsTheDirectory) {
     EXPECT_EQ(editor().batchFileName(), "Untitled");
     EXPECT_EQ(editor().Caption(), "Batch Editor (Untitled)");
     EXPECT_FALSE(editor().modified());
-    EXPECT_EQ(FileNames(editor().FileList),
+    EXPECT_EQ(TextsOf(editor().FileList),
               (Names{"a.ini", "b.ini", "c.ini", "d.ini", "e.ini", "later.ini"}));
     editor().ExitClick();
     EXPECT_FALSE(editor().Visible());

@@ -3,10 +3,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "main/Windows.h"
 #include "support/DeepTree.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
@@ -17,13 +15,7 @@ using Names = std::vector<std::string>;
 
 const std::string kProblem = "Problem removing directory: ";
 
-Names Subdirectories(const TDirectoryListBox& pane) {
-    Names names;
-    for (const auto& item : pane.Items()) {
-        if (item.kind == TDirectoryListBox::EntryKind::Subdirectory) names.push_back(item.text);
-    }
-    return names;
-}
+using test::SubdirectoriesOf;
 
 // Every entry below `root`, relative, links not followed, sorted.
 Names Tree(const std::string& root) {
@@ -35,16 +27,11 @@ Names Tree(const std::string& root) {
     return names;
 }
 
-class DeleteTest : public ::testing::Test {
+class DeleteTest : public test::ProgramTest<> {
 protected:
-    DeleteTest() : windows(desktop, dir.ProgramDir()) {
+    DeleteTest() {
         dir.CreateDirectory("data/T");
         dir.CreateDirectory("other");
-    }
-
-    void OpenPanes(const std::string& source, const std::string& dest) {
-        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(source)).ok());
-        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path(dest)).ok());
     }
 
     // Opens the dialog, types `field`, sets the check box and presses OK.
@@ -62,13 +49,8 @@ protected:
         }
     }
 
-    TMain& main() { return windows.main; }
     TDelete& box() { return windows.deleteBox; }
 
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
     std::optional<MessageBox> question;
 };
 
@@ -77,7 +59,7 @@ TEST_F(DeleteTest, FilesOnlyDeletesEveryFileAndKeepsSubdirectoriesAndPanes) {
     dir.CreateFile("data/T/b.txt");
     dir.CreateFile("data/T/.h");
     dir.CreateFile("data/T/sub/inner.txt", "inner");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
 
     Delete(dir.Path("data/T"), false);
 
@@ -95,7 +77,7 @@ TEST_F(DeleteTest, FilesOnlySkipsReadOnlyAndSeesFilesMadeSinceTheLastUse) {
     dir.CreateFile("data/T/a.txt");
     dir.CreateFile("data/T/locked.txt", "locked");
     dir.MakeReadOnly("data/T/locked.txt");
-    OpenPanes("other", "other");
+    Open("other", "other");
     Delete(dir.Path("data/T"), false);
     EXPECT_EQ(Tree(dir.Path("data/T")), Names{"locked.txt"});
 
@@ -113,7 +95,7 @@ TEST_F(DeleteTest, WholeTreeGoesAndPanesThatShowedItMoveToItsParent) {
     dir.CreateFile("data/T/A/deep/d.txt");
     dir.CreateFile("data/T/B/b.txt");
     dir.CreateDirectory("data/keep");
-    OpenPanes("data/T", "data/T");
+    Open("data/T", "data/T");
 
     Delete(dir.Path("data/T"), true);
 
@@ -122,7 +104,7 @@ TEST_F(DeleteTest, WholeTreeGoesAndPanesThatShowedItMoveToItsParent) {
     EXPECT_TRUE(desktop.boxes.empty());
     for (TDirectoryListBox* pane : {&main().SourceDirListBox(), &main().DestDirListBox()}) {
         EXPECT_EQ(pane->Directory(), dir.Path("data"));
-        EXPECT_EQ(Subdirectories(*pane), Names{"keep"});
+        EXPECT_EQ(SubdirectoriesOf(*pane), Names{"keep"});
     }
     EXPECT_EQ(main().FileList().Directory(), dir.Path("data"));
     EXPECT_EQ(box().DelDirList.Directory(), dir.Path("data"));
@@ -137,7 +119,7 @@ TEST_F(DeleteTest, TreeIsWalkedDepthFirstFromTheLastSubdirectory) {
         dir.MakeReadOnly(file);
     }
     dir.CreateFile("data/T/A/gone.txt");
-    OpenPanes("other", "other");
+    Open("other", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -158,7 +140,7 @@ TEST_F(DeleteTest, ReadOnlyFileLeavesItsChainOfDirectoriesWithOneMessageEach) {
     dir.CreateFile("data/T/A/free.txt");
     dir.CreateFile("data/T/B/b.txt");
     dir.CreateFile("data/T/t.txt");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -169,13 +151,13 @@ TEST_F(DeleteTest, ReadOnlyFileLeavesItsChainOfDirectoriesWithOneMessageEach) {
     EXPECT_EQ(Tree(dir.Path("data/T")), (Names{"A", "A/locked.txt"}));
     EXPECT_EQ(dir.ReadFile("data/T/A/locked.txt"), "locked");
     EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data"));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), Names{"T"});
+    EXPECT_EQ(SubdirectoriesOf(main().SourceDirListBox()), Names{"T"});
 }
 
 TEST_F(DeleteTest, HiddenSubdirectoryIsNeverEnteredAndKeepsItsParent) {
     dir.CreateFile("data/T/A/.cache/kept.txt");
     dir.CreateFile("data/T/A/a.txt");
-    OpenPanes("other", "other");
+    Open("other", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -190,7 +172,7 @@ TEST_F(DeleteTest, LinksAreNeverFollowedOutOfTheTree) {
     dir.CreateDirectory("data/T/A");
     fs::create_directory_symlink(dir.Path("outside/dir"), dir.Path("data/T/A/dirlink"));
     fs::create_symlink(dir.Path("outside/file.txt"), dir.Path("data/T/A/filelink"));
-    OpenPanes("other", "other");
+    Open("other", "other");
 
     Delete(dir.Path("data/T"), true);
 
@@ -219,7 +201,7 @@ TEST_F(DeleteTest, NothingOutsideTheChosenDirectoryGoesWhateverChangesUnderIt) {
         {"a file", "T/t.txt", "T/t.txt", "victim/other.txt"},
         {"the chosen directory itself", "T", "T", "victim/V"},
     };
-    OpenPanes("other", "other");
+    Open("other", "other");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string row = std::string("row-") + c.name + "/";
@@ -252,7 +234,7 @@ TEST_F(DeleteTest, NothingOutsideTheChosenDirectoryGoesWhateverChangesUnderIt) {
 TEST_F(DeleteTest, ThousandLevelsGoWithFewerDescriptorsThanLevels) {
     ASSERT_TRUE(
         test::MakeDeepTree(dir.CreateDirectory("data/T"), 1000, std::string(20, 'd')).isOpen());
-    OpenPanes("other", "other");
+    Open("other", "other");
     test::DescriptorLimit limit(1024);
 
     Delete(dir.Path("data/T"), true);
@@ -283,7 +265,7 @@ TEST_F(DeleteTest, RefusedInputsDeleteNothingAndSayWhy) {
         {"the root spelled long", "///", "The root directory cannot be deleted."},
         {"a link", dir.Path("data/link"), dir.Path("data/link") + " is a link, not a directory."},
     };
-    OpenPanes("data/T", "data/T");
+    Open("data/T", "data/T");
     // A relative text would name T from here.
     fs::current_path(dir.path());
     for (const auto& c : cases) {
@@ -302,7 +284,7 @@ TEST_F(DeleteTest, RefusedInputsDeleteNothingAndSayWhy) {
 
 TEST_F(DeleteTest, MissingDirectoryReportsTheErrorAndRestoresTheCursor) {
     dir.CreateFile("data/T/a.txt");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
     bool busyAtPump = false;
     desktop.onPump = [&](int) { busyAtPump = desktop.busy; };
 
@@ -319,7 +301,7 @@ TEST_F(DeleteTest, MissingDirectoryReportsTheErrorAndRestoresTheCursor) {
 
 TEST_F(DeleteTest, TrailingSeparatorStillNamesThePanesDirectory) {
     dir.CreateFile("data/T/a.txt");
-    OpenPanes("other", "data/T");
+    Open("other", "data/T");
 
     Delete(dir.Path("data/T") + "/", true);
 
@@ -330,13 +312,13 @@ TEST_F(DeleteTest, TrailingSeparatorStillNamesThePanesDirectory) {
 
 TEST_F(DeleteTest, PaneBelowTheTreeStaysAndShowsOnlyItsAncestors) {
     dir.CreateFile("data/T/A/a.txt");
-    OpenPanes("data/T/A", "other");
+    Open("data/T/A", "other");
 
     Delete(dir.Path("data/T"), true);
 
     EXPECT_FALSE(dir.Exists("data/T"));
     EXPECT_EQ(main().SourceDirListBox().Directory(), dir.Path("data/T/A"));
-    EXPECT_TRUE(Subdirectories(main().SourceDirListBox()).empty());
+    EXPECT_TRUE(SubdirectoriesOf(main().SourceDirListBox()).empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -345,7 +327,7 @@ TEST_F(DeleteTest, ATreeGoesOnlyWhenConfirmedAndTheBoxStartsUntickedEachTime) {
     dir.CreateFile("data/T/A/b.txt");
     dir.CreateFile("data/T/A/deep/c.txt");
     dir.CreateFile("data/T/.cache/kept.txt");
-    OpenPanes("data/T", "other");
+    Open("data/T", "other");
 
     main().DeleteDirectorySDClick();
     EXPECT_FALSE(box().DelSubdir.Checked());

@@ -10,6 +10,7 @@
 #include "listing/TDriveComboBox.h"
 #include "platform/FileSystem.h"
 #include "platform/Volumes.h"
+#include "support/ListTexts.h"
 #include "support/TestDir.h"
 
 using namespace twinfold;
@@ -207,11 +208,7 @@ protected:
     int reads = 0;
 };
 
-std::vector<std::string> TextsOf(const TDriveComboBox& drives) {
-    std::vector<std::string> texts;
-    for (const auto& entry : drives.Items()) texts.push_back(entry.text);
-    return texts;
-}
+using test::TextsOf;
 
 }  // namespace
 

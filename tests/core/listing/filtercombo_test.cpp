@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "listing/TFileListBox.h"
 #include "listing/TFilterComboBox.h"
 #include "platform/FileSystem.h"
+#include "support/ListTexts.h"
 #include "support/TestDir.h"
 
 using namespace twinfold;
@@ -17,11 +17,7 @@ using Texts = std::vector<std::string>;
 
 constexpr const char* kIniFilter = "Ini Files (*.ini)|*.ini|All files (*.*)|*.*";
 
-Texts TextsOf(const TFileListBox& list) {
-    Texts texts;
-    for (const auto& item : list.Items()) texts.push_back(item.text);
-    return texts;
-}
+using test::TextsOf;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "listing/TDirectoryListBox.h"
 #include "listing/TFileListBox.h"
 #include "platform/FileSystem.h"
+#include "support/ListTexts.h"
 #include "support/TestDir.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,7 @@ std::vector<std::string> Pieces(const std::string& path) {
     return pieces;
 }
 
-std::vector<std::string> Subdirectories(const TDirectoryListBox& list) {
-    std::vector<std::string> names;
-    for (const auto& entry : list.Items()) {
-        if (entry.kind == Kind::Subdirectory) names.push_back(entry.text);
-    }
-    return names;
-}
+using test::SubdirectoriesOf;
 
 // The entries "/" ... current that any directory list must start with.
 void ExpectPathEntries(const TDirectoryListBox& list) {
@@ -84,7 +79,7 @@ TEST_F(ListingDirectoryList, StartsAtTheCurrentDirectoryWithSortedVisibleSubdire
     EXPECT_EQ(list.Directory(), dir.Path("work"));
     ExpectPathEntries(list);
     // Case twins are both listed; hidden directories, links and files are not.
-    EXPECT_EQ(Subdirectories(list), (std::vector<std::string>{"Archive", "B", "b", "old"}));
+    EXPECT_EQ(SubdirectoriesOf(list), (std::vector<std::string>{"Archive", "B", "b", "old"}));
 }
 
 TEST_F(ListingDirectoryList, RootIsTheCurrentEntryAtIndexZero) {
@@ -138,7 +133,7 @@ TEST_F(ListingDirectoryList, SelectingDoesNotOpenButOpenSelectedDoes) {
     ASSERT_TRUE(list.OpenSelected().ok());
     EXPECT_EQ(list.Directory(), dir.Path("work/old"));
     EXPECT_EQ(Cwd(), dir.Path("work/old"));
-    EXPECT_EQ(Subdirectories(list), std::vector<std::string>{"deeper"});
+    EXPECT_EQ(SubdirectoriesOf(list), std::vector<std::string>{"deeper"});
     EXPECT_EQ(changes, 1);
 
     // Up again through the ancestor of the test directory itself.
@@ -146,7 +141,7 @@ TEST_F(ListingDirectoryList, SelectingDoesNotOpenButOpenSelectedDoes) {
     ASSERT_TRUE(list.OpenSelected().ok());
     EXPECT_EQ(list.Directory(), dir.path());
     ExpectPathEntries(list);
-    EXPECT_EQ(Subdirectories(list), (std::vector<std::string>{"other", "work"}));
+    EXPECT_EQ(SubdirectoriesOf(list), (std::vector<std::string>{"other", "work"}));
 
     list.SetItemIndex(list.Count());
     EXPECT_EQ(list.ItemIndex(), -1);
@@ -206,7 +201,7 @@ TEST_F(ListingDirectoryList, ADirectoryThatCannotBeEnteredKeepsTheFormerState) {
     TDirectoryListBox list;
     int changes = 0;
     const Connection listChange = list.OnChange.Connect([&] { ++changes; });
-    const auto before = Subdirectories(list);
+    const auto before = SubdirectoriesOf(list);
     struct Case {
         const char* label;
         std::string text;
@@ -225,7 +220,7 @@ TEST_F(ListingDirectoryList, ADirectoryThatCannotBeEnteredKeepsTheFormerState) {
         ASSERT_FALSE(status.ok());
         EXPECT_EQ(status.error().message, c.message);
         EXPECT_EQ(list.Directory(), dir.Path("work"));
-        EXPECT_EQ(Subdirectories(list), before);
+        EXPECT_EQ(SubdirectoriesOf(list), before);
         EXPECT_EQ(Cwd(), dir.Path("work"));
     }
     EXPECT_EQ(changes, 0);
@@ -243,7 +238,7 @@ TEST_F(ListingDirectoryList, ReloadRereadsSubdirectoriesInPlace) {
     dir.CreateFile("work/added.txt");
     ASSERT_TRUE(platform::SetCurrentDirectory(dir.path()).ok());
     ASSERT_TRUE(list.Reload().ok());
-    EXPECT_EQ(Subdirectories(list),
+    EXPECT_EQ(SubdirectoriesOf(list),
               (std::vector<std::string>{"added", "Archive", "B", "b", "old"}));
     EXPECT_EQ(list.ItemIndex(), static_cast<int>(Pieces(dir.Path("work")).size()));
     EXPECT_EQ(changes, 1);

@@ -6,6 +6,7 @@
 
 #include "listing/TFileListBox.h"
 #include "platform/FileSystem.h"
+#include "support/ListTexts.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDir.h"
 
@@ -19,11 +20,7 @@ using Texts = std::vector<std::string>;
 
 std::string Cwd() { return platform::CurrentDirectory().value(); }
 
-Texts TextsOf(const TFileListBox& list) {
-    Texts texts;
-    for (const auto& item : list.Items()) texts.push_back(item.text);
-    return texts;
-}
+using test::TextsOf;
 
 const TFileType kEveryFile{TFileAttr::ftReadOnly, TFileAttr::ftHidden, TFileAttr::ftSystem,
                            TFileAttr::ftNormal};

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "listing/Paths.h"
 #include "platform/FileSystem.h"

@@ -2,8 +2,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,7 +9,6 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestDir.h"
 
-namespace fs = std::filesystem;
 using twinfold::LogList;
 using twinfold::TLogFilebx;
 using twinfold::test::ScriptedDesktop;
@@ -23,18 +20,7 @@ struct RunLog : ::testing::Test {
     ScriptedDesktop desktop;
     TLogFilebx log{desktop};
     TestDir dir;
-
-    // Names in the test directory, temporary files included.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
-
-std::vector<std::string> EntriesOf(const LogList& list) { return list.Entries(); }
 
 }  // namespace
 
@@ -46,7 +32,7 @@ TEST_F(RunLog, ListsAccumulateInOrderUntilCleared) {
     log.FileFailed.Add("/DATA/C.TXT");
     log.FileSuccess.Add("/DATA/D.TXT");
 
-    EXPECT_EQ(EntriesOf(log.FileSuccess),
+    EXPECT_EQ(log.FileSuccess.Entries(),
               (std::vector<std::string>{"/DATA/A.TXT", "/DATA/A.TXT", "/DATA/D.TXT"}));
     EXPECT_EQ(log.FileOld.Count(), 1u);
     EXPECT_EQ(log.FileFailed[0], "/DATA/C.TXT");
@@ -88,7 +74,7 @@ TEST_F(RunLog, SavesEveryEntryWithCrLfAndNothingElse) {
     EXPECT_EQ(dir.ReadFile("out.txt"), "/DATA/REPORT.DOC\r\n/DATA/SUB/ÄRGER.TXT\r\n");
     EXPECT_EQ(log.FileSuccess.Count(), 2u) << "saving leaves the list alone";
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(dir.Names(""), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(RunLog, EachSaveButtonWritesItsOwnListUnderItsOwnProposedName) {
@@ -130,14 +116,14 @@ TEST_F(RunLog, EmptyListWritesAZeroByteFileOverAnOldOne) {
     log.SaveOldClick();
     EXPECT_TRUE(dir.Exists("TFOlder.txt"));
     EXPECT_EQ(dir.ReadFile("TFOlder.txt"), "");
-    EXPECT_EQ(Names(), std::vector<std::string>{"TFOlder.txt"});
+    EXPECT_EQ(dir.Names(""), std::vector<std::string>{"TFOlder.txt"});
 }
 
 TEST_F(RunLog, CancelledDialogWritesNothing) {
     log.FileFailed.Add("/DATA/X");
     log.SaveFailClick();  // no answer queued: cancelled
     EXPECT_EQ(desktop.fileDialogs.size(), 1u);
-    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(dir.Names("").empty());
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(log.FileFailed.Count(), 1u);
 }
@@ -167,7 +153,7 @@ TEST_F(RunLog, FileThatCannotBeCreatedIsReportedAndNothingIsLeft) {
         EXPECT_EQ(desktop.boxes[0].caption, "Twinfold for Windows");
         EXPECT_EQ(desktop.boxes[0].text, "Cannot create file " + c.path + ": " + c.reason);
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.txt", "locked.txt"}));
+    EXPECT_EQ(dir.Names(""), (std::vector<std::string>{"folder.txt", "locked.txt"}));
     EXPECT_EQ(dir.ReadFile("locked.txt"), "keep");
     EXPECT_FALSE(dir.Exists("missing"));
     EXPECT_EQ(log.FileSuccess.Count(), 1u);
@@ -194,6 +180,6 @@ TEST_F(RunLog, WriteFailureKeepsThePreviousFileAndLeavesNoTemporary) {
               std::vector<std::string>{"Stream write error: " + dir.Path("TFSuccess.txt") +
                                        ": File too large"});
     EXPECT_EQ(dir.ReadFile("TFSuccess.txt"), "previous\r\n");
-    EXPECT_EQ(Names(), std::vector<std::string>{"TFSuccess.txt"});
+    EXPECT_EQ(dir.Names(""), std::vector<std::string>{"TFSuccess.txt"});
     EXPECT_EQ(log.FileSuccess.Count(), 100u);
 }

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "batch/BatchFile.h"
-#include "main/Windows.h"
 #include "settings/SyncSettings.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 using namespace twinfold;
 using twinfold::test::LocalTime;
@@ -18,10 +16,10 @@ const std::int64_t kStamp = LocalTime(2021, 6, 1, 10, 0, 0);
 const std::string kClosing = "Batch Process Sync Successful!";
 const std::string kUnfinished = "Batch Process Sync finished with problems: ";
 
-class BatchRunnerTest : public ::testing::Test {
+class BatchRunnerTest : public test::ProgramTest<> {
 protected:
     // One file after the other, so that a test can cancel at a known file.
-    BatchRunnerTest() : windows(desktop, dir.ProgramDir()) { main().SetSyncWorkers(0); }
+    BatchRunnerTest() { main().SetSyncWorkers(0); }
 
     // A settings file with every key; the entry copies `source` to `dest`.
     std::string Settings(const std::string& name, SyncSettings settings) {
@@ -42,14 +40,8 @@ protected:
         return path;
     }
 
-    TMain& main() { return windows.main; }
     TOptionsbx& options() { return windows.options; }
     const LogList& success() { return windows.logFile.FileSuccess; }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
 };
 
 TEST_F(BatchRunnerTest, AMissingBatchFileIsNamedWithTheReasonInAnErrorBox) {
@@ -403,11 +395,9 @@ public:
     bool stop = false;
 };
 
-TEST(BatchRunnerStop, AStopRequestEndsTheBatchBeforeTheNextEntry) {
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    StoppingDesktop desktop;
-    Windows windows(desktop, dir.ProgramDir());
+using BatchRunnerStop = test::ProgramTest<StoppingDesktop>;
+
+TEST_F(BatchRunnerStop, AStopRequestEndsTheBatchBeforeTheNextEntry) {
     dir.CreateFile("a/1.txt", "1", kStamp);
     dir.CreateFile("b/2.txt", "2", kStamp);
     dir.CreateDirectory("a-copy");

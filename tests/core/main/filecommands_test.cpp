@@ -2,41 +2,23 @@
 
 #include <filesystem>
 
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
 
 namespace {
 
-std::vector<std::string> Texts(const TFileListBox& list) {
-    std::vector<std::string> texts;
-    for (const auto& item : list.Items()) texts.push_back(item.text);
-    return texts;
-}
-
-std::vector<std::string> Subdirectories(const TDirectoryListBox& pane) {
-    std::vector<std::string> names;
-    for (const auto& item : pane.Items()) {
-        if (item.kind == TDirectoryListBox::EntryKind::Subdirectory) names.push_back(item.text);
-    }
-    return names;
-}
+using test::SubdirectoriesOf;
+using test::TextsOf;
 
 using Names = std::vector<std::string>;
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public test::ProgramTest<> {
 protected:
-    FileCommandsTest() : windows(desktop, dir.ProgramDir()) {
+    FileCommandsTest() {
         dir.CreateDirectory("src");
         dir.CreateDirectory("dst");
-    }
-
-    void Open() {
-        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path("src")).ok());
-        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path("dst")).ok());
     }
 
     void Select(const Names& names) {
@@ -48,13 +30,6 @@ protected:
             }
         }
     }
-
-    TMain& main() { return windows.main; }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
 };
 
 // --- Delete ---------------------------------------------------------------
@@ -62,7 +37,7 @@ protected:
 TEST_F(FileCommandsTest, DeleteOneFileAsksWithItsPathAndReloads) {
     dir.CreateFile("src/a.txt", "a");
     dir.CreateFile("src/b.txt", "b");
-    Open();
+    Open("src", "dst");
     Select({"a.txt"});
 
     main().Delete1Click();
@@ -73,13 +48,13 @@ TEST_F(FileCommandsTest, DeleteOneFileAsksWithItsPathAndReloads) {
     EXPECT_EQ(desktop.boxes[0].text, "Delete File: " + dir.Path("src/a.txt") + "?");
     EXPECT_FALSE(dir.Exists("src/a.txt"));
     EXPECT_TRUE(dir.Exists("src/b.txt"));
-    EXPECT_EQ(Texts(main().FileList()), Names{"b.txt"});
+    EXPECT_EQ(TextsOf(main().FileList()), Names{"b.txt"});
     EXPECT_EQ(main().FileCount().Caption(), "Total Files Selected: 0");
 }
 
 TEST_F(FileCommandsTest, DeleteAnsweredNoKeepsTheFilesAndClearsTheSelection) {
     for (const char* name : {"a.txt", "b.txt"}) dir.CreateFile(std::string("src/") + name);
-    Open();
+    Open("src", "dst");
     for (const Names& selection : {Names{"a.txt"}, Names{"a.txt", "b.txt"}}) {
         SCOPED_TRACE(selection.size());
         Select(selection);
@@ -94,21 +69,21 @@ TEST_F(FileCommandsTest, DeleteAnsweredNoKeepsTheFilesAndClearsTheSelection) {
 
 TEST_F(FileCommandsTest, DeleteWithNothingSelectedAsksNothingButReReadsTheList) {
     dir.CreateFile("src/a.txt");
-    Open();
+    Open("src", "dst");
     dir.CreateFile("src/late.txt");
 
     main().Delete1Click();
 
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(dir.Exists("src/a.txt"));
-    EXPECT_EQ(Texts(main().FileList()), (Names{"a.txt", "late.txt"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (Names{"a.txt", "late.txt"}));
 }
 
 TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "keep.txt"})
         dir.CreateFile(std::string("src/") + name, name);
     dir.MakeReadOnly("src/b.txt");
-    Open();
+    Open("src", "dst");
     Select({"a.txt", "b.txt", "c.txt"});
 
     main().Delete1Click();
@@ -117,7 +92,7 @@ TEST_F(FileCommandsTest, DeleteSeveralSkipsAReadOnlyFileWithoutAWord) {
     EXPECT_FALSE(dir.Exists("src/a.txt"));
     EXPECT_FALSE(dir.Exists("src/c.txt"));
     EXPECT_EQ(dir.ReadFile("src/b.txt"), "b.txt");
-    EXPECT_EQ(Texts(main().FileList()), (Names{"b.txt", "keep.txt"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (Names{"b.txt", "keep.txt"}));
 }
 
 TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPaneMovedLast) {
@@ -125,7 +100,7 @@ TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPane
         dir.CreateFile(std::string("src/") + name, "source");
         dir.CreateFile(std::string("dst/") + name, "dest");
     }
-    Open();
+    Open("src", "dst");
     Select({"a.txt", "b.txt"});
     // The destination pane leaves the process in its directory.
     ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.path()).ok());
@@ -145,7 +120,7 @@ TEST_F(FileCommandsTest, DeleteSeveralGoesToTheSourceEvenAfterTheDestinationPane
 TEST_F(FileCommandsTest, DeleteRemovesALinkAndLeavesItsTarget) {
     dir.CreateFile("outside/target.txt", "target");
     fs::create_symlink(dir.Path("outside/target.txt"), dir.Path("src/link.txt"));
-    Open();
+    Open("src", "dst");
     Select({"link.txt"});
 
     main().Delete1Click();
@@ -156,7 +131,7 @@ TEST_F(FileCommandsTest, DeleteRemovesALinkAndLeavesItsTarget) {
 
 TEST_F(FileCommandsTest, EveryCommandIsRefusedWhileASyncRuns) {
     dir.CreateFile("src/a.txt", "a");
-    Open();
+    Open("src", "dst");
     Select({"a.txt"});
     std::size_t boxesDuringRun = 0;
     desktop.onPump = [&](int) {
@@ -224,26 +199,26 @@ TEST_F(FileCommandsTest, RenameOutcomes) {
         }
         EXPECT_EQ(tree.ReadFile(c.movedTo), "a");
         EXPECT_EQ(tree.ReadFile("src/b.txt"), "b");
-        EXPECT_EQ(Texts(main().FileList()), c.sourceAfter);
+        EXPECT_EQ(TextsOf(main().FileList()), c.sourceAfter);
         EXPECT_EQ(main().FileList().SelCount(), 0);
     }
 }
 
 TEST_F(FileCommandsTest, RenameWithNothingSelectedNeitherAsksNorReloads) {
     dir.CreateFile("src/a.txt");
-    Open();
+    Open("src", "dst");
     dir.CreateFile("src/late.txt");
 
     main().Rename1Click();
 
     EXPECT_TRUE(desktop.prompts.empty());
-    EXPECT_EQ(Texts(main().FileList()), Names{"a.txt"});
+    EXPECT_EQ(TextsOf(main().FileList()), Names{"a.txt"});
 }
 
 TEST_F(FileCommandsTest, RenameOfAReadOnlyFileMovesIt) {
     dir.CreateFile("src/a.txt", "a");
     dir.MakeReadOnly("src/a.txt");
-    Open();
+    Open("src", "dst");
     Select({"a.txt"});
     desktop.promptAnswers = {"z.txt"};
 
@@ -256,7 +231,7 @@ TEST_F(FileCommandsTest, RenameOfAReadOnlyFileMovesIt) {
 // --- Make directory -------------------------------------------------------
 
 TEST_F(FileCommandsTest, MakeDirectoryCreatesEveryMissingLevel) {
-    Open();
+    Open("src", "dst");
     desktop.promptAnswers = {dir.Path("src/NEW/SUB")};
 
     main().MakeDirectorySDClick();
@@ -264,12 +239,12 @@ TEST_F(FileCommandsTest, MakeDirectoryCreatesEveryMissingLevel) {
     EXPECT_EQ(desktop.prompts,
               Names{"Create Directory|Enter New Directory Name:|" + dir.Path("src")});
     EXPECT_TRUE(fs::is_directory(dir.Path("src/NEW/SUB")));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), Names{"NEW"});
+    EXPECT_EQ(SubdirectoriesOf(main().SourceDirListBox()), Names{"NEW"});
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryOnTheDestinationPane) {
-    Open();
+    Open("src", "dst");
     desktop.promptAnswers = {dir.Path("dst/made")};
 
     main().MakeDirectoryDDClick();
@@ -278,11 +253,11 @@ TEST_F(FileCommandsTest, MakeDirectoryOnTheDestinationPane) {
               Names{"Create Directory|Enter New Directory Name:|" + dir.Path("dst")});
     EXPECT_TRUE(fs::is_directory(dir.Path("dst/made")));
     EXPECT_FALSE(dir.Exists("src/made"));
-    EXPECT_EQ(Subdirectories(main().DestDirListBox()), Names{"made"});
+    EXPECT_EQ(SubdirectoriesOf(main().DestDirListBox()), Names{"made"});
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePane) {
-    Open();
+    Open("src", "dst");
     for (bool accept : {true, false}) {
         SCOPED_TRACE(accept);
         const std::string late = accept ? "late1" : "late2";
@@ -292,7 +267,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePan
         main().MakeDirectorySDClick();
 
         EXPECT_TRUE(desktop.boxes.empty());
-        const Names names = Subdirectories(main().SourceDirListBox());
+        const Names names = SubdirectoriesOf(main().SourceDirListBox());
         EXPECT_NE(std::find(names.begin(), names.end(), late), names.end());
     }
     // Nothing but what the test made itself.
@@ -300,7 +275,7 @@ TEST_F(FileCommandsTest, MakeDirectoryWithTheDefaultOrCancelledOnlyReloadsThePan
 }
 
 TEST_F(FileCommandsTest, MakeDirectoryWithABareNameMakesItInThePanesDirectory) {
-    Open();
+    Open("src", "dst");
     dir.CreateDirectory("src/late");
     // Wherever the process stands, the name belongs to the pane.
     fs::current_path(dir.Path("dst"));
@@ -311,13 +286,13 @@ TEST_F(FileCommandsTest, MakeDirectoryWithABareNameMakesItInThePanesDirectory) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(dir.Exists("src/NEW"));
     EXPECT_FALSE(dir.Exists("dst/NEW"));
-    EXPECT_EQ(Subdirectories(main().SourceDirListBox()), (Names{"late", "NEW"}));
+    EXPECT_EQ(SubdirectoriesOf(main().SourceDirListBox()), (Names{"late", "NEW"}));
 }
 
 // --- Delete directory -----------------------------------------------------
 
 TEST_F(FileCommandsTest, DeleteDirectoryFillsTheFieldFromEitherPaneAndShowsTheDialog) {
-    Open();
+    Open("src", "dst");
     main().DeleteDirectoryDDClick();
     EXPECT_EQ(windows.deleteBox.Edit1.Text(), dir.Path("dst"));
     EXPECT_TRUE(windows.deleteBox.Visible());

@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "main/Windows.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 using namespace twinfold;
 
@@ -12,16 +10,10 @@ namespace {
 
 const std::int64_t kStamp = test::LocalTime(2022, 5, 6, 7, 8, 10);
 
-std::vector<std::string> Names(const TFileListBox& list) {
-    std::vector<std::string> names;
-    for (const auto& item : list.Items()) names.push_back(item.text);
-    return names;
-}
+using test::TextsOf;
 
-class MainWindowModelTest : public ::testing::Test {
+class MainWindowModelTest : public test::ProgramTest<> {
 protected:
-    MainWindowModelTest() : windows(desktop, dir.ProgramDir()) {}
-
     void Open(const std::string& relative) {
         ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(relative)).ok());
     }
@@ -38,7 +30,6 @@ protected:
 
     void ChooseFileType(int position) { main().EditFilter().Choose(position); }
 
-    TMain& main() { return windows.main; }
     void SetPatterns(const std::string& include, const std::string& exclude) {
         SyncSettings settings;
         settings.Include = include;
@@ -47,11 +38,6 @@ protected:
     }
     std::string Size() { return main().selsize().Caption(); }
     std::string Count() { return main().FileCount().Caption(); }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
 };
 
 TEST_F(MainWindowModelTest, SummaryUnitsAndRounding) {
@@ -147,7 +133,7 @@ TEST_F(MainWindowModelTest, CustomFilterIncludesThenExcludesInEveryDirectory) {
     SetPatterns("*.txt;*.doc;", "a*.*;");
     Open("d");
     ChooseFileType(1);
-    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"banana.txt", "cherry.doc"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (std::vector<std::string>{"banana.txt", "cherry.doc"}));
 
     // A walk keeps the filter in force in each directory it visits.
     dir.CreateDirectory("out");
@@ -162,7 +148,7 @@ TEST_F(MainWindowModelTest, CustomFilterIncludesThenExcludesInEveryDirectory) {
 
     // Changing directory lists the new one filtered.
     Open("d/sub");
-    EXPECT_EQ(Names(main().FileList()), std::vector<std::string>{"berry.txt"});
+    EXPECT_EQ(TextsOf(main().FileList()), std::vector<std::string>{"berry.txt"});
 
     // Back to all files: the excluded ones return, although the mask was "*.*".
     SetPatterns("", "a*.*;");
@@ -181,14 +167,14 @@ TEST_F(MainWindowModelTest, FixedFileTypesIgnoreThePatternsAndDoNotReReadWhenUnc
     SetPatterns("", "a*;");
     Open("d");
     ChooseFileType(2);
-    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"a.xls", "b.xls"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (std::vector<std::string>{"a.xls", "b.xls"}));
 
     // The same entry again re-reads nothing: the marks survive.
     main().FileList().SetSelected(1, true);
     ChooseFileType(2);
     EXPECT_TRUE(main().FileList().Selected(1));
     ChooseFileType(4);
-    EXPECT_EQ(Names(main().FileList()), std::vector<std::string>{"c.doc"});
+    EXPECT_EQ(TextsOf(main().FileList()), std::vector<std::string>{"c.doc"});
 
     // "All files" always re-reads, which clears the marks.
     ChooseFileType(0);
@@ -208,7 +194,7 @@ TEST_F(MainWindowModelTest, CustomFilterWithoutPatternsListsEverythingAndExclude
     // every occurrence, a kept one stays twice.
     SetPatterns("*.txt;*.txt;", "a.txt;");
     main().EditFilterChange();
-    EXPECT_EQ(Names(main().FileList()), (std::vector<std::string>{"b.txt", "b.txt"}));
+    EXPECT_EQ(TextsOf(main().FileList()), (std::vector<std::string>{"b.txt", "b.txt"}));
 }
 
 }  // namespace

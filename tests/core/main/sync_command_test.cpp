@@ -2,10 +2,8 @@
 
 #include <filesystem>
 
-#include "main/Windows.h"
 #include "run/RunProgress.h"
-#include "support/ScriptedDesktop.h"
-#include "support/TestDir.h"
+#include "support/ProgramTest.h"
 
 namespace fs = std::filesystem;
 using namespace twinfold;
@@ -17,20 +15,13 @@ const std::int64_t kOld = LocalTime(2020, 1, 1, 10, 0, 0);
 const std::int64_t kNew = LocalTime(2021, 6, 1, 10, 0, 0);
 const std::string kInLog = ". The failed files are in the run log (Log menu).";
 
-std::vector<std::string> Entries(const LogList& list) { return list.Entries(); }
-
-class SyncCommandTest : public ::testing::Test {
+class SyncCommandTest : public test::ProgramTest<> {
 protected:
     // One file after the other, so that a test can act at a known message pump.
-    SyncCommandTest() : windows(desktop, dir.ProgramDir()) {
+    SyncCommandTest() {
         windows.main.SetSyncWorkers(0);
         dir.CreateDirectory("src");
         dir.CreateDirectory("dst");
-    }
-
-    void Open(const std::string& source, const std::string& dest) {
-        ASSERT_TRUE(main().SourceDirListBox().SetDirectory(dir.Path(source)).ok());
-        ASSERT_TRUE(main().DestDirListBox().SetDirectory(dir.Path(dest)).ok());
     }
 
     void Select(const std::vector<std::string>& names) {
@@ -51,15 +42,9 @@ protected:
         };
     }
 
-    TMain& main() { return windows.main; }
-    std::vector<std::string> Success() { return Entries(windows.logFile.FileSuccess); }
-    std::vector<std::string> Old() { return Entries(windows.logFile.FileOld); }
-    std::vector<std::string> Failed() { return Entries(windows.logFile.FileFailed); }
-
-    test::CurrentDirectoryGuard cwd;
-    test::TestDir dir;
-    test::ScriptedDesktop desktop;
-    Windows windows;
+    std::vector<std::string> Success() { return windows.logFile.FileSuccess.Entries(); }
+    std::vector<std::string> Old() { return windows.logFile.FileOld.Entries(); }
+    std::vector<std::string> Failed() { return windows.logFile.FileFailed.Entries(); }
 };
 
 TEST_F(SyncCommandTest, SelectedFilesAreCopiedOrSkippedByStamp) {

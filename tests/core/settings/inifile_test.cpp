@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -21,16 +20,6 @@ namespace fs = std::filesystem;
 using namespace twinfold;
 
 namespace {
-
-// The names in a directory, to see that no temporary file was left behind.
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 const std::string kRichFile =
     "; settings of the nightly copy\n"
@@ -143,7 +132,7 @@ TEST(IniFileWrite, AValueWithALineEndOrNulIsRefused) {
                   std::vector<std::string>{"Unable to write to " + ini.FileName() +
                                            ": the value of SourceDir holds a line end or a NUL "
                                            "character."});
-        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.ini"});
+        EXPECT_EQ(dir.Names(""), std::vector<std::string>{"f.ini"});
     }
 }
 
@@ -201,7 +190,7 @@ TEST(IniFileMerge, FirstStartThenFullSaveGivesTheUsualLayout) {
               "[Settings]\nSourceDir=/work\nDestDir=/mnt/backup\nSyncAll=0\nSelectAll=1\n"
               "SaveSettings=1\nBatchDir=/apps/tfoldw.tfw\n"
               "[Options]\nExclude=*.bak;*.tmp;\nInclude=\nCopyBuffer=131072\nFiletype=1\n");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"tfoldw.ini"});
+    EXPECT_EQ(dir.Names(""), std::vector<std::string>{"tfoldw.ini"});
 }
 
 TEST(IniFileRead, ValuesAsTheProfileFunctionsGiveThem) {
@@ -290,7 +279,7 @@ TEST(IniFileRead, MissingFileGivesDefaultsAndCreatesNothing) {
     EXPECT_TRUE(ini.ReadBool("Settings", "SaveSettings", true));
     EXPECT_FALSE(ini.SectionExists("Settings"));
     EXPECT_TRUE(ini.EraseSection("Settings").ok());
-    EXPECT_TRUE(Names(dir.path()).empty());
+    EXPECT_TRUE(dir.Names("").empty());
 }
 
 TEST(IniFileRead, LongValueIsCutAt1023Characters) {
@@ -426,7 +415,7 @@ TEST(IniFileWrite, KeepsPermissionBitsAndLeavesNoTemporaryFile) {
 
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.ini"});
+    EXPECT_EQ(dir.Names(""), std::vector<std::string>{"f.ini"});
 }
 
 TEST(IniFileWrite, FailureShowsMessageAndLeavesNothingBehind) {
@@ -457,7 +446,7 @@ TEST(IniFileWrite, FailureShowsMessageAndLeavesNothingBehind) {
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].kind, BoxKind::Error);
         EXPECT_EQ(dir.ReadFile("plain"), "data");
-        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"folder", "plain"}));
+        EXPECT_EQ(dir.Names(""), (std::vector<std::string>{"folder", "plain"}));
         EXPECT_TRUE(fs::is_empty(dir.Path("folder")));
     }
 }
@@ -477,7 +466,7 @@ TEST(IniFileWrite, ReadOnlyFileIsNotReplaced) {
 
     EXPECT_EQ(dir.ReadFile("f.ini"), original);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>(3, "Unable to write to " + path));
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.ini"});
+    EXPECT_EQ(dir.Names(""), std::vector<std::string>{"f.ini"});
 }
 
 TEST(IniFileWrite, FailureCarriesTheMessageAndTheSystemsCode) {
@@ -544,7 +533,7 @@ TEST(IniFileWrite, ASaveThatCannotFinishLeavesTheOldFileWhole) {
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_DFL);
         EXPECT_EQ(dir.ReadFile("f.ini"), saved);
-        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.ini"});
+        EXPECT_EQ(dir.Names(""), std::vector<std::string>{"f.ini"});
     }
     platform::UseNamedTemporaries(false);
 }
@@ -597,7 +586,7 @@ TEST(IniFileWrite, FullVolumeLeavesOldFileIntact) {
     EXPECT_EQ(written.error().code, ENOSPC) << written.error().message;
     EXPECT_EQ(dir.ReadFile("volume/f.ini"), original);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{"Unable to write to " + path});
-    EXPECT_EQ(Names(dir.Path("volume")), (std::vector<std::string>{"f.ini", "filler"}));
+    EXPECT_EQ(dir.Names("volume"), (std::vector<std::string>{"f.ini", "filler"}));
 }
 
 namespace {
