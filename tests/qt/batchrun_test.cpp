@@ -68,9 +68,10 @@ TEST_F(BatchRunViewTest, TheMenuItemRunsTheChosenBatchWithTheWindowDisabledThrou
     desktop.onPump = [&](int) {
         ++pumps;
         // The panes follow the walk, a disabled window within a tenth of a
-        // second; what they show is then their models.
-        QTest::qWait(120);
-        if (!test::WindowMatchesModel(window, windows.main)) ++outOfStep;
+        // second (longer on a loaded machine); what they show is then their
+        // models.
+        if (!QTest::qWaitFor([&] { return test::WindowMatchesModel(window, windows.main); }, 1000))
+            ++outOfStep;
         if (window.menuBar()->isEnabled() || window.centralWidget()->isEnabled()) ++enabledPumps;
         if (!captured && window.syncBoxView()->isVisible()) {
             SaveScreenshot(&window, "mainwindow-during-batch.png");

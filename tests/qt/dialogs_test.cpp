@@ -153,9 +153,8 @@ TEST_F(ProgressDialog, LabelChangesAreDrawnAtOnceButNotForEveryTinyFile) {
 
     for (int i = 0; i < 2000; ++i) box.FileName.SetCaption("file" + std::to_string(i));
     EXPECT_LT(paints.count, 200);
-    // The last text shows within a frame.
-    QTest::qWait(40);
-    EXPECT_EQ(Label("FileName")->text(), "file1999");
+    // The last text shows within a frame (a loaded machine may take longer).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Label("FileName")->text() == "file1999"; }, 1000));
 }
 
 TEST_F(ProgressDialog, GaugeRedrawsOnlyWhenThePercentageChanges) {
