@@ -9,7 +9,7 @@ namespace {
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 // A follower that caught up with the workers is woken once this many more
 // files are done, not for each one: waking costs more than a small copy.
-constexpr std::size_t kWakeBatch = 16;
+constexpr std::size_t kWakeBatch = 64;
 // The most files a worker takes at once. Shares shrink towards the end of a
 // directory, so that every worker helps with its last files (two large
 // files in one directory are copied side by side).

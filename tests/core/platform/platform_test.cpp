@@ -189,8 +189,17 @@ TEST(NamedFiles, LinksInSharedDirectoriesAreFollowedOnlyAsTheKernelWould) {
     EXPECT_FALSE(MayFollowLink(0, other, 01777, owner));  // root too
 }
 
+// The stamp as the C library's own local time gives it.
+std::uint32_t StampByLibrary(std::time_t time) {
+    std::tm t{};
+    localtime_r(&time, &t);
+    return static_cast<std::uint32_t>(t.tm_year - 80) << 25 | (t.tm_mon + 1) << 21 |
+           t.tm_mday << 16 | t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2;
+}
+
 // Unpacking gives back the time that packs to the same stamp, on both sides
-// of a change to and from daylight saving time.
+// of a change to and from daylight saving time; packing agrees with the C
+// library to the second around each change.
 TEST(Platform, UnpackingIsTheInverseOfPackingAllYear) {
     // A zone with daylight saving time, given by its rule so no zone file
     // is needed; put back afterwards.
@@ -207,6 +216,14 @@ TEST(Platform, UnpackingIsTheInverseOfPackingAllYear) {
                 EXPECT_EQ(PackLocalTime(UnpackLocalTime(*packed)), packed)
                     << month << "/" << day << " " << hour;
             }
+        }
+    }
+    // Changes at an odd time, inside a quarter hour: 01:07:30 UTC.
+    setenv("TZ", "XST-1XDT,M3.5.0/2:07:30,M10.5.0/3:07:30", 1);
+    tzset();
+    for (std::int64_t change : {1711847250, 1729991250}) {
+        for (std::int64_t time = change - 901; time < change + 901; time += 7) {
+            EXPECT_EQ(PackLocalTime(time), StampByLibrary(time)) << time;
         }
     }
     if (former) {
