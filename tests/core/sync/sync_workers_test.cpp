@@ -23,7 +23,8 @@ const std::int64_t kOld = LocalTime(2019, 1, 1);
 const std::int64_t kNew = LocalTime(2022, 2, 2);
 
 // A tree with every outcome in several directories: copies, skips, a target
-// that may not be replaced and a directory that cannot be made.
+// that may not be replaced and a directory that cannot be made; and one
+// directory that workers share.
 void MakeTree(test::TestDir& dir) {
     for (int d = 0; d < 6; ++d) {
         const std::string sub = "src/d" + std::to_string(d) + "/";
@@ -39,6 +40,8 @@ void MakeTree(test::TestDir& dir) {
     dir.CreateFile("src/blocked/b.txt", "b", kNew);
     dir.CreateFile("dst/blocked", "a file in the way");
     dir.CreateFile("src/top.txt", "t", kNew);
+    // Large enough for every worker to take shares of it.
+    for (int f = 0; f < 300; ++f) dir.CreateFile("src/wide/w" + std::to_string(f), "w", kNew);
 }
 
 std::map<std::string, std::string> Files(const std::string& root) {
@@ -124,7 +127,7 @@ TEST(SyncWorkers, ReadExactlyAsOneFileAfterTheOther) {
         EXPECT_EQ(together.files, alone.files);
     }
     // The tree has every outcome, so the comparison means something.
-    EXPECT_EQ(alone.success.size(), 6u * 20u + 2u);
+    EXPECT_EQ(alone.success.size(), 6u * 20u + 2u + 300u);
     EXPECT_EQ(alone.old.size(), 6u);
     EXPECT_EQ(alone.failed.size(), 6u + 1u);
 }
