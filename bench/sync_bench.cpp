@@ -4,7 +4,7 @@
 // process (start included) after the disk has been flushed.
 //
 //   sync_bench [--shape NAME]... [--rounds N] [--dirs D] [--files F] [--size BYTES]
-//              [--work DIR] [--program PATH-OF-ANOTHER-twinfold-batch]
+//              [--work DIR] [--program PATH-OF-ANOTHER-twinfold-batch] [--before PATH]
 //   sync_bench --memory [--work DIR] [--program PATH]
 //
 // Shapes (--shape may be repeated; --shape all runs every one):
@@ -53,6 +53,8 @@ struct Options {
     fs::path work = fs::temp_directory_path() / "twinfold-sync-bench";
     // Another build of the console program, to compare two versions.
     std::string program = TWINFOLD_BATCH_EXE;
+    // An earlier build timed in the same rounds ("before").
+    std::string before;
 };
 
 struct Measure {
@@ -172,9 +174,10 @@ fs::path WriteBatch(const fs::path& work, const fs::path& source, const fs::path
 
 // The console program copied into the work directory, so that its settings
 // file lands there and not in the build folder.
-std::string ConsoleProgram(const fs::path& work, const std::string& program) {
-    fs::create_directories(work / "prog");
-    const fs::path copy = work / "prog" / "twinfold-batch";
+std::string ConsoleProgram(const fs::path& work, const std::string& program,
+                           const std::string& folder = "prog") {
+    fs::create_directories(work / folder);
+    const fs::path copy = work / folder / "twinfold-batch";
     fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
     return copy.string();
 }
@@ -193,14 +196,16 @@ struct Series {
     double Max() const { return *std::max_element(seconds.begin(), seconds.end()); }
 };
 
-void RunShape(const Options& o, const Shape& shape, const std::string& program) {
+void RunShape(const Options& o, const Shape& shape, const std::string& program,
+              const std::string& before) {
     const fs::path work = o.work / shape.name;
     const fs::path source = work / "source";
     shape.make(source);
     std::printf("%s: %s, %d rounds\n", shape.name.c_str(), shape.description.c_str(), o.rounds);
     std::fflush(stdout);
 
-    const std::vector<std::string> tools = {"twinfold", "cp", "rsync"};
+    std::vector<std::string> tools = {"twinfold", "cp", "rsync"};
+    if (!before.empty()) tools.push_back("before");
     std::map<std::string, Series> first, again;
     for (int round = 0; round < o.rounds; ++round) {
         // A different tool goes first each round, so none always meets a
@@ -213,8 +218,9 @@ void RunShape(const Options& o, const Shape& shape, const std::string& program) 
             const fs::path dest = work / ("dest-" + tool + "-" + std::to_string(round));
             fs::create_directories(dest);
             std::vector<std::string> command;
-            if (tool == "twinfold") {
-                command = {program, "--yes", WriteBatch(work, source, dest).string()};
+            if (tool == "twinfold" || tool == "before") {
+                command = {tool == "before" ? before : program, "--yes",
+                           WriteBatch(work, source, dest).string()};
             } else if (tool == "cp") {
                 command = {"cp", "-ru", "--preserve=timestamps", source.string() + "/.",
                            dest.string()};
@@ -237,12 +243,16 @@ void RunShape(const Options& o, const Shape& shape, const std::string& program) 
     };
     print("first", first);
     print("re-sync", again);
-    std::printf(
-        "%s ratios: first sync / cp = %.2f (goal 0.70); re-sync / rsync = %.2f (goal 0.50); "
-        "re-sync / cp = %.2f\n\n",
-        shape.name.c_str(), first["twinfold"].Median() / first["cp"].Median(),
-        again["twinfold"].Median() / again["rsync"].Median(),
-        again["twinfold"].Median() / again["cp"].Median());
+    std::printf("%s ratios: first sync / cp = %.2f; re-sync / rsync = %.2f; re-sync / cp = %.2f\n",
+                shape.name.c_str(), first["twinfold"].Median() / first["cp"].Median(),
+                again["twinfold"].Median() / again["rsync"].Median(),
+                again["twinfold"].Median() / again["cp"].Median());
+    if (!before.empty()) {
+        std::printf("%s against before: first sync %.2f, re-sync %.2f\n", shape.name.c_str(),
+                    first["twinfold"].Median() / first["before"].Median(),
+                    again["twinfold"].Median() / again["before"].Median());
+    }
+    std::printf("\n");
     std::fflush(stdout);
     if (shape.dropCopies) fs::remove_all(work);
 }
@@ -250,8 +260,11 @@ void RunShape(const Options& o, const Shape& shape, const std::string& program) 
 int Benchmark(const Options& o) {
     fs::remove_all(o.work);
     const std::string program = ConsoleProgram(o.work, o.program);
+    const std::string before = o.before.empty() ? "" : ConsoleProgram(o.work, o.before, "before");
     for (const Shape& shape : Shapes(o)) {
-        if (o.shapes.count("all") || o.shapes.count(shape.name)) RunShape(o, shape, program);
+        if (o.shapes.count("all") || o.shapes.count(shape.name)) {
+            RunShape(o, shape, program, before);
+        }
     }
     fs::remove_all(o.work);
     return 0;
@@ -278,8 +291,8 @@ int Memory(const Options& o) {
         "(goal within 20 MiB)\n",
         small, large, (large - small) / 1024.0);
     std::printf(
-        "peak memory: 50,000 files in one directory %ld KiB; %.1f MiB more than 20,000 files "
-        "in 200 directories\n",
+        "peak memory: 50,000 files in one directory %ld KiB (goal within 15 MB); %.1f MiB more "
+        "than 20,000 files in 200 directories\n",
         flat, (flat - small) / 1024.0);
     fs::remove_all(o.work);
     return 0;
@@ -308,6 +321,8 @@ int main(int argc, char** argv) {
             o.work = next();
         else if (arg == "--program")
             o.program = next();
+        else if (arg == "--before")
+            o.before = next();
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
