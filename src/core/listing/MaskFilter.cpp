@@ -20,31 +20,43 @@ std::vector<std::string> SplitMask(const std::string& mask) {
     return pieces;
 }
 
-std::vector<std::string> NamesMatching(const std::vector<std::string>& names,
-                                       const std::string& mask) {
+namespace {
+
+// The mask's patterns; an empty piece lists nothing.
+std::vector<std::string> Patterns(const std::string& mask) {
     std::vector<std::string> pieces = SplitMask(mask);
     std::erase(pieces, std::string());
+    return pieces;
+}
+
+// Names that come in the lists' order (a walk's) need no sorting.
+void SortAsListed(std::vector<std::string>& names) {
+    if (!std::is_sorted(names.begin(), names.end(), ListedBefore)) {
+        std::stable_sort(names.begin(), names.end(), ListedBefore);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> NamesMatching(const std::vector<std::string>& names,
+                                       const std::string& mask) {
+    const std::vector<std::string> patterns = Patterns(mask);
     std::vector<std::string> matched;
     for (const std::string& name : names) {
-        for (const std::string& piece : pieces) {
-            if (MatchesPattern(name, piece)) matched.push_back(name);
+        for (const std::string& pattern : patterns) {
+            if (MatchesPattern(name, pattern)) matched.push_back(name);
         }
     }
-    // Names that come in the lists' order (a walk's) need no sorting.
-    if (!std::is_sorted(matched.begin(), matched.end(), ListedBefore)) {
-        std::stable_sort(matched.begin(), matched.end(), ListedBefore);
-    }
+    SortAsListed(matched);
     return matched;
 }
 
 std::vector<std::string> NamesMatching(std::vector<std::string>&& names, const std::string& mask) {
-    std::vector<std::string> pieces = SplitMask(mask);
-    std::erase(pieces, std::string());
-    if (pieces.size() != 1) return NamesMatching(names, mask);
-    std::erase_if(names, [&](const std::string& name) { return !MatchesPattern(name, pieces[0]); });
-    if (!std::is_sorted(names.begin(), names.end(), ListedBefore)) {
-        std::sort(names.begin(), names.end(), ListedBefore);
-    }
+    const std::vector<std::string> patterns = Patterns(mask);
+    if (patterns.size() != 1) return NamesMatching(names, mask);
+    std::erase_if(names,
+                  [&](const std::string& name) { return !MatchesPattern(name, patterns[0]); });
+    SortAsListed(names);
     return std::move(names);
 }
 
